@@ -1,0 +1,28 @@
+// The module entry point and the marker function.
+#include "QORDumpConfig.h"
+#include "module/module_instance.h"
+
+namespace {
+HINSTANCE g_instance = nullptr;
+}
+
+namespace qor {
+HINSTANCE ModuleInstance() { return g_instance; }
+}  // namespace qor
+
+#ifdef _WIN32
+#define QOR_ENTRY_EXPORT
+#else
+// The test bench has no loader to call the entry point; tests call it as the loader would.
+#define QOR_ENTRY_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" QOR_ENTRY_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    g_instance = instance;
+    DisableThreadLibraryCalls(instance);
+  }
+  return TRUE;
+}
+
+extern "C" int KORVANE_YRT2_INTERNAL_QORDumpConfig(void) { return 1; }

@@ -1,0 +1,8 @@
+// The instance handle the module's entry point received: the module's own, not the process's.
+#pragma once
+
+#include "platform/win32.h"
+
+namespace qor {
+HINSTANCE ModuleInstance();
+}

@@ -1,0 +1,52 @@
+// Every Win32 call the simulated machine answers, for failure injection and call counts.
+#pragma once
+
+namespace sim {
+
+enum class Call {
+  RegOpenKeyExW,
+  RegOpenKeyW,
+  RegEnumKeyW,
+  RegQueryValueExW,
+  RegCloseKey,
+  GetDC,
+  ReleaseDC,
+  GetDeviceCaps,
+  GlobalMemoryStatusEx,
+  GetSystemInfo,
+  GetComputerNameExW,
+  GetEnvironmentStringsW,
+  GetVersionExW,
+  RtlGetVersion,
+  GetModuleHandleW,
+  LoadLibraryW,
+  GetProcAddress,
+  FreeLibrary,
+  LocalAlloc,
+  GetFileAttributesExW,
+  GetSystemDirectoryW,
+  GetFileVersionInfoSizeW,
+  GetFileVersionInfoW,
+  VerQueryValueW,
+  VerQueryValueA,
+  FormatMessageW,
+  MessageBoxW,
+  RegisterClassW,
+  UnregisterClassW,
+  CreateWindowExA,
+  DestroyWindow,
+  ShowWindow,
+  ChoosePixelFormat,
+  SetPixelFormat,
+  wglCreateContext,
+  wglMakeCurrent,
+  wglDeleteContext,
+  glGetString,
+  CreateFileW,
+  DeviceIoControl,
+  CloseHandle,
+  Netbios,
+  Count,
+};
+
+}  // namespace sim

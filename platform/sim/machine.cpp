@@ -1,0 +1,45 @@
+#include "platform/sim/machine.h"
+
+#include "platform/sim/win32/errors.h"
+
+namespace sim {
+
+namespace {
+Machine* g_current = nullptr;
+}
+
+Machine::Machine() : _Previous(g_current) { g_current = this; }
+
+Machine::~Machine() { g_current = _Previous; }
+
+Machine& Machine::Current() {
+  if (g_current == nullptr) {
+    // Deliberately never destroyed: it must outlive every static that calls into it.
+    static Machine* fallback = new Machine();
+    return *fallback;
+  }
+  return *g_current;
+}
+
+void Machine::Fail(Call call, DWORD error, int nth) { _Failures[call] = Failure{error, nth, false}; }
+
+void Machine::FailAlways(Call call, DWORD error) { _Failures[call] = Failure{error, 0, true}; }
+
+bool Machine::Failing(Call call, DWORD* error) {
+  ++_Calls[static_cast<int>(call)];
+  auto found = _Failures.find(call);
+  if (found == _Failures.end()) return false;
+  Failure& failure = found->second;
+  if (!failure.always && (failure.countdown <= 0 || --failure.countdown != 0)) return false;
+  *error = failure.error;
+  if (!failure.always) _Failures.erase(found);
+  return true;
+}
+
+bool Injected(Call call, DWORD* error) {
+  if (!Machine::Current().Failing(call, error)) return false;
+  SetLastError(*error);
+  return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,97 @@
+// The simulated Windows machine that answers the Win32 calls of the Linux test bench.
+//
+// A test creates a Machine, scripts it (registry values, screen, files, failures), runs the code
+// and asserts on results and on the ledger. The newest living Machine is the current one; when
+// none exists the calls go to a default, empty machine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/sim/calls.h"
+#include "platform/sim/display.h"
+#include "platform/sim/files.h"
+#include "platform/sim/ledger.h"
+#include "platform/sim/messages.h"
+#include "platform/sim/modules.h"
+#include "platform/sim/network.h"
+#include "platform/sim/opengl.h"
+#include "platform/sim/registry.h"
+#include "platform/sim/system.h"
+#include "platform/sim/windowing.h"
+
+namespace sim {
+
+class Machine {
+ public:
+  Machine();
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  static Machine& Current();
+
+  Registry& registry() { return _Registry; }
+  Display& display() { return _Display; }
+  System& system() { return _System; }
+  Files& files() { return _Files; }
+  Modules& modules() { return _Modules; }
+  Messages& messages() { return _Messages; }
+  Windowing& windowing() { return _Windowing; }
+  OpenGL& opengl() { return _OpenGL; }
+  Network& network() { return _Network; }
+  Ledger& ledger() { return _Ledger; }
+
+  // The nth call of `call` from now on fails with `error` (n = 1: the next one).
+  void Fail(Call call, DWORD error, int nth = 1);
+  // Every call of `call` from now on fails with `error`.
+  void FailAlways(Call call, DWORD error);
+  // How many times `call` was made.
+  int Calls(Call call) const { return _Calls[static_cast<int>(call)]; }
+
+  // For the simulated calls: counts the call and tells whether it is to fail, and with what.
+  bool Failing(Call call, DWORD* error);
+  // A fresh handle value, never handed out before by this machine.
+  template <typename Handle>
+  Handle NewHandle() {
+    _NextHandle += 4;
+    return reinterpret_cast<Handle>(_NextHandle);
+  }
+
+  // Registry keys that are open, by handle.
+  struct OpenKey {
+    HKEY root;
+    std::u16string path;
+  };
+  std::map<HKEY, OpenKey>& openKeys() { return _OpenKeys; }
+
+ private:
+  struct Failure {
+    DWORD error = 0;
+    int countdown = 0;  // fails when it reaches 0; < 0 never; always when `always`
+    bool always = false;
+  };
+
+  Registry _Registry;
+  Display _Display;
+  System _System;
+  Files _Files;
+  Modules _Modules;
+  Messages _Messages;
+  Windowing _Windowing;
+  OpenGL _OpenGL;
+  Network _Network;
+  Ledger _Ledger;
+  std::array<int, static_cast<int>(Call::Count)> _Calls{};
+  std::map<Call, Failure> _Failures;
+  std::map<HKEY, OpenKey> _OpenKeys;
+  std::uintptr_t _NextHandle = 0x10000;
+  Machine* _Previous = nullptr;
+};
+
+// Shorthand for the simulated calls: counts the call, and when it is to fail sets the last error.
+bool Injected(Call call, DWORD* error);
+
+}  // namespace sim

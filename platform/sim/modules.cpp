@@ -1,0 +1,42 @@
+#include "platform/sim/modules.h"
+
+#include "platform/sim/text.h"
+#include "platform/sim/win32/system.h"
+
+namespace sim {
+
+Modules::Modules() {
+  Add(u"kernel32");
+  Add(u"ntdll").exports["RtlGetVersion"] = reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RtlGetVersion));
+}
+
+std::u16string Modules::Key(std::u16string_view name) {
+  std::u16string key = Lower(name);
+  if (key.size() > 4 && key.compare(key.size() - 4, 4, u".dll") == 0) key.resize(key.size() - 4);
+  return key;
+}
+
+Module& Modules::Add(std::u16string_view name) {
+  Module& module = _Modules[Key(name)];
+  module.name = std::u16string(name);
+  return module;
+}
+
+void Modules::Remove(std::u16string_view name) { _Modules.erase(Key(name)); }
+
+Module* Modules::Find(std::u16string_view name) {
+  auto found = _Modules.find(Key(name));
+  return found == _Modules.end() ? nullptr : &found->second;
+}
+
+Module* Modules::FromHandle(HMODULE handle) {
+  for (auto& entry : _Modules)
+    if (Handle(entry.second) == handle) return &entry.second;
+  return nullptr;
+}
+
+HMODULE Modules::Handle(const Module& module) const {
+  return reinterpret_cast<HMODULE>(const_cast<Module*>(&module));
+}
+
+}  // namespace sim

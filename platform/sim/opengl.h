@@ -1,0 +1,8 @@
+// Pixel formats, WGL contexts and the GL driver's strings.
+#pragma once
+
+namespace sim {
+
+struct OpenGL {};
+
+}  // namespace sim

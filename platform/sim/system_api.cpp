@@ -1,0 +1,140 @@
+// Memory status, system information, computer names, environment, OS versions and language
+// settings of the simulated machine.
+#include <cstring>
+
+#include "platform/sim/machine.h"
+#include "platform/sim/win32/errors.h"
+#include "platform/sim/win32/system.h"
+
+using sim::Call;
+using sim::Machine;
+
+namespace {
+thread_local DWORD t_lastError = 0;
+
+void CopyVersion(const sim::OsVersion& version, OSVERSIONINFOW* info) {
+  info->dwMajorVersion = version.major;
+  info->dwMinorVersion = version.minor;
+  info->dwBuildNumber = version.build;
+  info->dwPlatformId = version.platform;
+  std::memset(info->szCSDVersion, 0, sizeof(info->szCSDVersion));
+  std::size_t units = std::min<std::size_t>(version.servicePack.size(), 127);
+  std::memcpy(info->szCSDVersion, version.servicePack.data(), units * sizeof(WCHAR));
+}
+}  // namespace
+
+DWORD WINAPI GetLastError() { return t_lastError; }
+
+void WINAPI SetLastError(DWORD error) { t_lastError = error; }
+
+BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
+  DWORD error;
+  if (sim::Injected(Call::GlobalMemoryStatusEx, &error)) return FALSE;
+  if (status == nullptr || status->dwLength != sizeof(MEMORYSTATUSEX)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *status = Machine::Current().system().memory;
+  status->dwLength = sizeof(MEMORYSTATUSEX);
+  return TRUE;
+}
+
+void WINAPI GetSystemInfo(LPSYSTEM_INFO info) {
+  DWORD error;
+  sim::Injected(Call::GetSystemInfo, &error);  // cannot fail; counted only
+  *info = Machine::Current().system().info;
+}
+
+BOOL WINAPI GetComputerNameExW(COMPUTER_NAME_FORMAT format, LPWSTR buffer, LPDWORD chars) {
+  DWORD error;
+  if (sim::Injected(Call::GetComputerNameExW, &error)) return FALSE;
+  auto& names = Machine::Current().system().computerNames;
+  auto found = names.find(format);
+  if (chars == nullptr || found == names.end()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::u16string& name = found->second;
+  if (buffer == nullptr || *chars < name.size() + 1) {
+    *chars = static_cast<DWORD>(name.size() + 1);
+    SetLastError(ERROR_MORE_DATA);
+    return FALSE;
+  }
+  std::memcpy(buffer, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
+  *chars = static_cast<DWORD>(name.size());
+  return TRUE;
+}
+
+LPWSTR WINAPI GetEnvironmentStringsW() {
+  DWORD error;
+  if (sim::Injected(Call::GetEnvironmentStringsW, &error)) return nullptr;
+  std::u16string block;
+  for (const auto& entry : Machine::Current().system().environment) {
+    block += entry;
+    block.push_back(0);
+  }
+  block.push_back(0);
+  auto* copy = new WCHAR[block.size()];
+  std::memcpy(copy, block.data(), block.size() * sizeof(WCHAR));
+  Machine::Current().ledger().Open(sim::Resource::Block, copy, "environment block");
+  return copy;
+}
+
+BOOL WINAPI FreeEnvironmentStringsW(LPWSTR block) {
+  if (!Machine::Current().ledger().Close(sim::Resource::Block, block)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  delete[] block;
+  return TRUE;
+}
+
+BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW info) {
+  DWORD error;
+  if (sim::Injected(Call::GetVersionExW, &error)) return FALSE;
+  if (info == nullptr || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  CopyVersion(Machine::Current().system().reportedVersion, info);
+  return TRUE;
+}
+
+extern "C" NTSTATUS NTAPI RtlGetVersion(PRTL_OSVERSIONINFOW info) {
+  DWORD error;
+  if (sim::Injected(Call::RtlGetVersion, &error)) return static_cast<NTSTATUS>(0xC0000001u);
+  CopyVersion(Machine::Current().system().trueVersion, info);
+  return STATUS_SUCCESS;
+}
+
+BOOL WINAPI DisableThreadLibraryCalls(HMODULE) { return TRUE; }
+
+LCID WINAPI GetSystemDefaultLCID() { return Machine::Current().system().language.systemLocale; }
+LCID WINAPI GetUserDefaultLCID() { return Machine::Current().system().language.userLocale; }
+LCID WINAPI GetThreadLocale() { return Machine::Current().system().language.threadLocale; }
+LANGID WINAPI GetSystemDefaultUILanguage() {
+  return Machine::Current().system().language.systemUILanguage;
+}
+LANGID WINAPI GetUserDefaultUILanguage() {
+  return Machine::Current().system().language.userUILanguage;
+}
+UINT WINAPI GetACP() { return Machine::Current().system().language.ansiCodePage; }
+UINT WINAPI GetOEMCP() { return Machine::Current().system().language.oemCodePage; }
+
+HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {
+  DWORD error;
+  if (sim::Injected(Call::LocalAlloc, &error)) return nullptr;
+  void* block = (flags & LMEM_ZEROINIT) != 0 ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
+  Machine::Current().ledger().Open(sim::Resource::Block, block, "local block");
+  return block;
+}
+
+HLOCAL WINAPI LocalFree(HLOCAL block) {
+  if (block == nullptr) return nullptr;
+  if (!Machine::Current().ledger().Close(sim::Resource::Block, block)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return block;
+  }
+  std::free(block);
+  return nullptr;
+}

@@ -1,0 +1,4 @@
+// OpenGL and its Windows binding.
+#pragma once
+
+#include "platform/sim/win32/types.h"

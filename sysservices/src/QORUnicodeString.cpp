@@ -1,0 +1,98 @@
+#include "QORUnicodeString.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "utf16.h"
+
+QORUnicodeString::QORUnicodeString() = default;
+
+QORUnicodeString::QORUnicodeString(const char* text) {
+  if (text != nullptr) _Text = qx0base::Widen(text);
+}
+
+QORUnicodeString::QORUnicodeString(const QORUnicodeString& other) : _Text(other._Text) {}
+
+QORUnicodeString::QORUnicodeString(QORUnicodeString&& other) noexcept
+    : _Text(std::move(other._Text)) {
+  other._CharCurrent = false;
+}
+
+QORUnicodeString::~QORUnicodeString() = default;
+
+QORUnicodeString& QORUnicodeString::operator=(const QORUnicodeString& other) {
+  if (this != &other) {
+    _Text = other._Text;
+    _CharCurrent = false;
+  }
+  return *this;
+}
+
+QORUnicodeString& QORUnicodeString::operator=(QORUnicodeString&& other) noexcept {
+  if (this != &other) {
+    _Text = std::move(other._Text);
+    other._Text.clear();
+    other._CharCurrent = false;
+    _CharCurrent = false;
+  }
+  return *this;
+}
+
+QORUnicodeString& QORUnicodeString::operator=(const char* text) {
+  _Text = text == nullptr ? std::u16string() : qx0base::Widen(text);
+  _CharCurrent = false;
+  return *this;
+}
+
+QORUnicodeString& QORUnicodeString::Append(const QORUnicodeString& other) {
+  _Text += other._Text;  // safe when other is *this: the right side is read before growth
+  _CharCurrent = false;
+  return *this;
+}
+
+int QORUnicodeString::BuildFromWChar(const unsigned short* text) {
+  _Text.clear();
+  _CharCurrent = false;
+  if (text == nullptr) return 0;
+  for (const unsigned short* unit = text; *unit != 0; ++unit) _Text.push_back(*unit);
+  return static_cast<int>(_Text.size());
+}
+
+const char* QORUnicodeString::ConvertToChar() const {
+  if (!_CharCurrent) {
+    _Char = qx0base::Narrow(_Text);
+    _CharCurrent = true;
+  }
+  return _Char.c_str();
+}
+
+int QORUnicodeString::ConvertToWChar(unsigned short* buffer) const {
+  if (buffer == nullptr) return 0;
+  std::memcpy(buffer, _Text.data(), _Text.size() * sizeof(unsigned short));
+  buffer[_Text.size()] = 0;
+  return static_cast<int>(_Text.size());
+}
+
+int QORUnicodeString::ConvertToNum(long* value, const char* format) const {
+  if (value == nullptr || format == nullptr) return 0;
+  bool asInt = std::strcmp(format, "%d") == 0;
+  if (!asInt && std::strcmp(format, "%ld") != 0) return 0;
+  const char* text = ConvertToChar();
+  char* end = nullptr;
+  errno = 0;
+  long number = std::strtol(text, &end, 10);
+  if (end == text || errno == ERANGE) return 0;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != 0) return 0;
+  if (asInt && (number < INT_MIN || number > INT_MAX)) return 0;
+  *value = number;
+  return 1;
+}
+
+int QORUnicodeString::GetLengthInChar() const { return static_cast<int>(_Text.size()); }
+
+bool QORUnicodeString::operator==(const QORUnicodeString& other) const {
+  return _Text == other._Text;
+}

@@ -1,0 +1,10 @@
+#include "report.h"
+
+namespace dumpconfig {
+
+void PrintRuntimeDlls(QORDumpConfig& config, std::ostream& out) {
+  out << "Runtime DLLs\n"
+      << "  Reference DLLs       " << config.GetNbDLL() << "\n";
+}
+
+}  // namespace dumpconfig

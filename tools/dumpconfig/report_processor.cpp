@@ -1,0 +1,10 @@
+#include "report.h"
+
+namespace dumpconfig {
+
+void PrintProcessor(QORDumpConfig& config, std::ostream& out) {
+  out << "Processor\n"
+      << "  Clock speed          " << config.GetClockSpeed() << " MHz\n";
+}
+
+}  // namespace dumpconfig
