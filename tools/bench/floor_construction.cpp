@@ -1,0 +1,86 @@
+// The calls of QORDumpConfig's construction.
+#include <cstring>
+#include <vector>
+
+#include "floors.h"
+#include "platform/scoped_get_dc.h"
+#include "platform/scoped_reg_key.h"
+
+namespace bench {
+
+namespace {
+
+// The kernel prefix "\Registry\Machine\" that stands for HKEY_LOCAL_MACHINE, in bytes.
+constexpr DWORD kKernelPrefixBytes = 36;
+// The adapter key's last component ("\0000") and terminator, cut for the driver service key.
+constexpr DWORD kAdapterSuffixBytes = 16;
+
+void ReadValue(HKEY key, const WCHAR* name, BYTE* data, DWORD capacity) {
+  RegQueryValueExW(key, name, nullptr, nullptr, data, &capacity);
+}
+
+void ProbeVideoAdapter() {
+  qor::ScopedRegKey deviceMap;
+  if (deviceMap.Open(HKEY_LOCAL_MACHINE, QOR_W("HARDWARE\\DEVICEMAP\\VIDEO")) != ERROR_SUCCESS) return;
+  DWORD size = 0;
+  if (RegQueryValueExW(deviceMap.Get(), QOR_W("\\Device\\Video0"), nullptr, nullptr, nullptr, &size) !=
+      ERROR_SUCCESS)
+    return;
+  std::vector<BYTE> value(size);
+  if (RegQueryValueExW(deviceMap.Get(), QOR_W("\\Device\\Video0"), nullptr, nullptr, value.data(), &size) !=
+          ERROR_SUCCESS ||
+      size < kKernelPrefixBytes + kAdapterSuffixBytes)
+    return;
+
+  std::vector<WCHAR> adapterPath(size / sizeof(WCHAR) + 1, 0);
+  std::memcpy(adapterPath.data(), value.data() + kKernelPrefixBytes, size - kKernelPrefixBytes);
+  qor::ScopedRegKey adapter;
+  if (adapter.Open(HKEY_LOCAL_MACHINE, adapterPath.data()) != ERROR_SUCCESS) return;
+  BYTE text[1024];
+  for (const WCHAR* name :
+       {QOR_W("HardwareInformation.AdapterString"), QOR_W("HardwareInformation.BiosString"),
+        QOR_W("HardwareInformation.ChipType"), QOR_W("HardwareInformation.DacType"),
+        QOR_W("HardwareInformation.MemorySize")})
+    ReadValue(adapter.Get(), name, text, 512);
+
+  WCHAR servicePath[MAX_PATH] = {};
+  std::memcpy(servicePath, value.data() + kKernelPrefixBytes,
+              std::min<DWORD>(size - kKernelPrefixBytes - kAdapterSuffixBytes, sizeof(servicePath) - sizeof(WCHAR)));
+  qor::ScopedRegKey service;
+  if (service.Open(HKEY_LOCAL_MACHINE, servicePath) != ERROR_SUCCESS &&
+      service.Open(HKEY_LOCAL_MACHINE, QOR_W("System\\ControlSet001\\Services\\nv")) != ERROR_SUCCESS)
+    return;
+  WCHAR imagePath[512];
+  DWORD imageBytes = 512;
+  if (RegQueryValueExW(service.Get(), QOR_W("ImagePath"), nullptr, nullptr, reinterpret_cast<BYTE*>(imagePath),
+                       &imageBytes) != ERROR_SUCCESS)
+    return;
+  // The driver file is the narrowed path after its first backslash.
+  char narrowed[131] = {};
+  for (DWORD i = 0; i < imageBytes / sizeof(WCHAR) && i < 130 && (imagePath[i] & 0xFF) != 0; ++i)
+    narrowed[i] = static_cast<char>(imagePath[i] & 0xFF);
+  const char* driverFile = std::strchr(narrowed, '\\');
+  if (driverFile != nullptr) FloorFileVersion(driverFile + 1);
+}
+
+}  // namespace
+
+void FloorConstruction() {
+  MEMORYSTATUSEX memory{};
+  memory.dwLength = sizeof(memory);
+  GlobalMemoryStatusEx(&memory);
+
+  qor::ScopedGetDC screen(nullptr);
+  for (int index : {HORZRES, VERTRES, VREFRESH, PLANES, BITSPIXEL, NUMCOLORS, COLORRES})
+    GetDeviceCaps(screen.Get(), index);
+
+  qor::ScopedRegKey processor;
+  if (processor.Open(HKEY_LOCAL_MACHINE, QOR_W("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0")) ==
+      ERROR_SUCCESS) {
+    BYTE clock[512];
+    ReadValue(processor.Get(), QOR_W("~MHZ"), clock, sizeof(clock));
+  }
+  ProbeVideoAdapter();
+}
+
+}  // namespace bench

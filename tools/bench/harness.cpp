@@ -1,0 +1,92 @@
+#include "harness.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double TimeOnce(const std::function<void()>& run) {
+  Clock::time_point start = Clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Linear interpolation between the closest ranks of sorted samples.
+double Quantile(const std::vector<double>& sorted, double q) {
+  double rank = q * static_cast<double>(sorted.size() - 1);
+  std::size_t below = static_cast<std::size_t>(std::floor(rank));
+  std::size_t above = std::min(below + 1, sorted.size() - 1);
+  return sorted[below] + (sorted[above] - sorted[below]) * (rank - static_cast<double>(below));
+}
+
+double Rounded(double value, double unit) { return std::round(value / unit) * unit; }
+
+}  // namespace
+
+Json Stats::ToJson() const {
+  return Json{{"median_ms", Rounded(medianMs, 1e-4)},
+              {"min_ms", Rounded(minMs, 1e-4)},
+              {"max_ms", Rounded(maxMs, 1e-4)},
+              {"spread", Rounded(spread, 1e-4)},
+              {"repetitions", repetitions}};
+}
+
+Stats Summarise(std::vector<double> samplesMs) {
+  Stats stats;
+  if (samplesMs.empty()) return stats;
+  std::sort(samplesMs.begin(), samplesMs.end());
+  stats.repetitions = static_cast<int>(samplesMs.size());
+  stats.minMs = samplesMs.front();
+  stats.maxMs = samplesMs.back();
+  stats.medianMs = Quantile(samplesMs, 0.5);
+  if (stats.medianMs > 0) stats.spread = (Quantile(samplesMs, 0.75) - Quantile(samplesMs, 0.25)) / stats.medianMs;
+  return stats;
+}
+
+std::vector<Stats> Measure(const Plan& plan, const std::vector<Subject>& subjects) {
+  auto round = [&](std::vector<std::vector<double>>* samples) {
+    double totalMs = 0;
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+      if (subjects[i].prepare) subjects[i].prepare();
+      double ms = TimeOnce(subjects[i].run);
+      totalMs += ms;
+      if (samples != nullptr) (*samples)[i].push_back(ms);
+    }
+    return totalMs;
+  };
+
+  double warmupMs = 0;
+  for (int i = 0; i < plan.warmup; ++i) warmupMs += round(nullptr);
+  int repetitions = plan.minRepetitions;
+  if (plan.warmup > 0 && warmupMs > 0) {
+    double perRound = warmupMs / plan.warmup;
+    repetitions = static_cast<int>(plan.budgetSeconds * 1000.0 / perRound);
+  }
+  repetitions = std::clamp(repetitions, plan.minRepetitions, std::max(plan.minRepetitions, plan.maxRepetitions));
+
+  std::vector<std::vector<double>> samples(subjects.size());
+  for (int i = 0; i < repetitions; ++i) round(&samples);
+  std::vector<Stats> stats;
+  for (auto& subjectSamples : samples) stats.push_back(Summarise(std::move(subjectSamples)));
+  return stats;
+}
+
+Plan ParsePlan(int argc, char** argv, Plan plan) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--reps") == 0) {
+      plan.minRepetitions = plan.maxRepetitions = std::max(1, std::atoi(argv[i + 1]));
+    } else if (std::strcmp(argv[i], "--budget") == 0) {
+      plan.budgetSeconds = std::atof(argv[i + 1]);
+    }
+  }
+  return plan;
+}
+
+}  // namespace bench

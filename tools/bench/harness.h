@@ -1,0 +1,48 @@
+// The timer of the bench programs: warm-up, repetitions, median and spread.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace bench {
+
+using Json = nlohmann::ordered_json;
+
+struct Stats {
+  double medianMs = 0;
+  double minMs = 0;
+  double maxMs = 0;
+  // Interquartile range over the median: how far one repetition strays from another.
+  double spread = 0;
+  int repetitions = 0;
+
+  Json ToJson() const;
+};
+
+Stats Summarise(std::vector<double> samplesMs);
+
+struct Plan {
+  int warmup = 2;
+  int minRepetitions = 9;
+  int maxRepetitions = 2000;
+  // Repetitions are added until the timed rounds take about this long.
+  double budgetSeconds = 1.0;
+};
+
+struct Subject {
+  std::function<void()> run;
+  // Runs untimed before each repetition: what the timed part needs afresh every time.
+  std::function<void()> prepare = {};
+};
+
+// Times the subjects round by round, one repetition of each per round, so that a drift of the
+// machine weighs on all of them alike.
+std::vector<Stats> Measure(const Plan& plan, const std::vector<Subject>& subjects);
+
+// The plan from the command line: --reps N fixes the repetitions, --budget S the time budget.
+Plan ParsePlan(int argc, char** argv, Plan plan);
+
+}  // namespace bench

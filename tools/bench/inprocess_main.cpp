@@ -1,0 +1,64 @@
+// bench_inprocess: each timed member of the module against its floor, the same Win32 calls made
+// with no module around them. Writes the figures as one JSON document to stdout.
+// Options: --reps N (fixed repetitions), --budget SECONDS (time per member, default 1).
+#include <iostream>
+#include <optional>
+
+#include "QORDumpConfig.h"
+#include "floors.h"
+#include "harness.h"
+#include "member_calls.h"
+#include "message_queue.h"
+
+namespace {
+
+struct Member {
+  const char* name;
+  bench::Subject module;
+  bench::Subject floor;
+};
+
+void FloorReport() {
+  bench::FloorConstruction();
+  bench::FloorInquiries();
+  bench::FloorCheckOpenGL();
+  bench::FloorCheckDLL();
+  bench::FloorCheckNetworkAdapterEx();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::Plan plan = bench::ParsePlan(argc, argv, bench::Plan{});
+  QORDumpConfig shared;
+  // CheckDLL consumes the object's list, so each repetition gets a fresh object.
+  std::optional<QORDumpConfig> fresh;
+  const Member members[] = {
+      {"construction", {[] { QORDumpConfig config; }}, {bench::FloorConstruction}},
+      {"check_dll", {[&] { bench::CheckEveryDLL(*fresh); }, [&] { fresh.emplace(); }}, {bench::FloorCheckDLL}},
+      {"check_network_adapter_ex", {[&] { bench::ListNetworkAdapters(shared); }},
+       {bench::FloorCheckNetworkAdapterEx}},
+      {"check_opengl", {[&] { bench::CheckOpenGL(shared); }, bench::DrainMessages},
+       {bench::FloorCheckOpenGL, bench::DrainMessages}},
+      {"whole_report",
+       {[] {
+          QORDumpConfig config;
+          bench::AskForReport(config);
+        },
+        bench::DrainMessages},
+       {FloorReport, bench::DrainMessages}},
+  };
+
+  bench::Json results = bench::Json::array();
+  for (const Member& member : members) {
+    std::vector<bench::Stats> stats = bench::Measure(plan, {member.module, member.floor});
+    results.push_back({{"name", member.name}, {"module", stats[0].ToJson()}, {"floor", stats[1].ToJson()}});
+  }
+#ifdef _WIN32
+  const char* flavour = "windows";
+#else
+  const char* flavour = "native";
+#endif
+  std::cout << bench::Json{{"flavour", flavour}, {"members", results}}.dump(2) << "\n";
+  return 0;
+}

@@ -1,0 +1,127 @@
+// bench_report: puts the figures of one benchmark run together. Reads the JSON documents of
+// bench_processes and of the two flavours of bench_inprocess, prints the table with the ratios
+// against their goals and writes everything, with the machine's core count and the date, as one
+// JSON document. When that file is there already, its figures are shown beside the new ones.
+// Usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "harness.h"
+
+namespace {
+
+using bench::Json;
+
+// The goals: dumpconfig under a tenth of its peers' time, each member within 1.2 times its floor.
+constexpr double kPeersGoal = 0.1;
+constexpr double kFloorGoal = 1.2;
+
+Json Read(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return Json();
+  return Json::parse(in, nullptr, false);  // a damaged file counts as none
+}
+
+double Median(const Json& stats) { return stats.value("median_ms", 0.0); }
+
+double Ratio(const Json& over, const Json& under) {
+  return Median(under) > 0 ? Median(over) / Median(under) : 0.0;
+}
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof(text), format, value);
+  return text;
+}
+
+// The previous run's value at a path, as " (was X)", or nothing.
+std::string Was(const Json& previous, const Json::json_pointer& at, const char* format) {
+  if (!previous.is_object() || !previous.contains(at) || !previous[at].is_number()) return "";
+  return " (was " + Format(format, previous[at].get<double>()) + ")";
+}
+
+std::string Verdict(double ratio, double goal) { return ratio > 0 && ratio <= goal ? "met" : "MISSED"; }
+
+Json Processes(const Json& measured, const Json& previous) {
+  const Json& groups = measured["groups"];
+  Json ratios = {{"dumpconfig_over_peers", Ratio(groups["dumpconfig"], groups["peers"])},
+                 {"dumpconfig_over_empty", Ratio(groups["dumpconfig"], groups["empty"])}};
+  std::printf("Whole process under Wine, each started with CreateProcessW and waited for\n");
+  std::printf("  %-52s %10s %8s %5s\n", "", "median ms", "spread", "reps");
+  const std::pair<const char*, const char*> rows[] = {
+      {"dumpconfig", "dumpconfig.exe --json"},
+      {"peers", "ipconfig /all, wmic cpu|os|nic|videocontroller get"},
+      {"empty", "empty program"}};
+  for (const auto& [key, label] : rows) {
+    const Json& stats = groups[key];
+    std::printf("  %-52s %10.1f %7.1f%% %5d%s\n", label, Median(stats), 100 * stats.value("spread", 0.0),
+                stats.value("repetitions", 0),
+                Was(previous, Json::json_pointer("/processes/groups/" + std::string(key) + "/median_ms"), "%.1f")
+                    .c_str());
+  }
+  double peers = ratios["dumpconfig_over_peers"];
+  std::printf("  dumpconfig / peers  %6.3f  goal < %.1f: %s%s\n", peers, kPeersGoal,
+              Verdict(peers, kPeersGoal).c_str(),
+              Was(previous, Json::json_pointer("/processes/ratios/dumpconfig_over_peers"), "%.3f").c_str());
+  std::printf("  dumpconfig / empty  %6.2f  (as close to 1 as the OpenGL check allows)%s\n\n",
+              ratios["dumpconfig_over_empty"].get<double>(),
+              Was(previous, Json::json_pointer("/processes/ratios/dumpconfig_over_empty"), "%.2f").c_str());
+  Json result = measured;
+  result["ratios"] = ratios;
+  return result;
+}
+
+Json InProcess(const char* title, const char* key, const Json& measured, const Json& previous) {
+  std::printf("In process, %s: module against its floor (median ms)\n", title);
+  std::printf("  %-26s %10s %10s %7s %5s\n", "", "module", "floor", "ratio", "reps");
+  Json result = Json::array();
+  std::size_t index = 0;
+  for (const Json& member : measured["members"]) {
+    double ratio = Ratio(member["module"], member["floor"]);
+    Json row = member;
+    row["ratio"] = ratio;
+    std::string at = "/in_process/" + std::string(key) + "/" + std::to_string(index++) + "/ratio";
+    std::printf("  %-26s %10.4f %10.4f %7.3f %5d  %s%s\n", member["name"].get<std::string>().c_str(),
+                Median(member["module"]), Median(member["floor"]), ratio,
+                member["module"].value("repetitions", 0), Verdict(ratio, kFloorGoal).c_str(),
+                Was(previous, Json::json_pointer(at), "%.3f").c_str());
+    result.push_back(row);
+  }
+  std::printf("  goal: ratio <= %.1f\n\n", kFloorGoal);
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::cerr << "usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json\n";
+    return 2;
+  }
+  const std::string out = argv[1];
+  Json previous = Read(out);
+  Json processes = Read(argv[2]), windows = Read(argv[3]), native = Read(argv[4]);
+  if (!processes.is_object() || !windows.is_object() || !native.is_object()) {
+    std::cerr << "bench_report: a run's figures are missing or unreadable\n";
+    return 1;
+  }
+
+  char date[32];
+  std::time_t now = std::time(nullptr);
+  std::strftime(date, sizeof(date), "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
+  unsigned cores = std::thread::hardware_concurrency();
+  std::printf("QORDumpConfig benchmark, %s, %u cores\n\n", date, cores);
+
+  Json document = {{"date", date}, {"cores", cores}};
+  document["processes"] = Processes(processes, previous);
+  document["in_process"] = {{"windows", InProcess("Windows build under Wine", "windows", windows, previous)},
+                            {"native", InProcess("native build over the simulated machine", "native", native,
+                                                 previous)}};
+  std::ofstream(out) << document.dump(2) << "\n";
+  std::printf("written to %s\n", out.c_str());
+  return 0;
+}
