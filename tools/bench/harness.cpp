@@ -26,15 +26,16 @@ double Quantile(const std::vector<double>& sorted, double q) {
   return sorted[below] + (sorted[above] - sorted[below]) * (rank - static_cast<double>(below));
 }
 
-double Rounded(double value, double unit) { return std::round(value / unit) * unit; }
+// Four decimals of a millisecond are a tenth of a microsecond, finer than the clock's noise.
+double Rounded(double value) { return std::round(value * 1e4) / 1e4; }
 
 }  // namespace
 
 Json Stats::ToJson() const {
-  return Json{{"median_ms", Rounded(medianMs, 1e-4)},
-              {"min_ms", Rounded(minMs, 1e-4)},
-              {"max_ms", Rounded(maxMs, 1e-4)},
-              {"spread", Rounded(spread, 1e-4)},
+  return Json{{"median_ms", Rounded(medianMs)},
+              {"min_ms", Rounded(minMs)},
+              {"max_ms", Rounded(maxMs)},
+              {"spread", Rounded(spread)},
               {"repetitions", repetitions}};
 }
 

@@ -27,7 +27,7 @@ Stats Summarise(std::vector<double> samplesMs);
 struct Plan {
   int warmup = 2;
   int minRepetitions = 9;
-  int maxRepetitions = 2000;
+  int maxRepetitions = 20000;
   // Repetitions are added until the timed rounds take about this long.
   double budgetSeconds = 1.0;
 };
