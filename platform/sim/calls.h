@@ -1,52 +1,61 @@
 // Every Win32 call the simulated machine answers, for failure injection and call counts.
 #pragma once
 
+// X(name) for each call, in the order of the enumeration.
+#define QOR_SIM_CALLS(X)     \
+  X(RegOpenKeyExW)           \
+  X(RegOpenKeyW)             \
+  X(RegEnumKeyW)             \
+  X(RegQueryValueExW)        \
+  X(RegCloseKey)             \
+  X(GetDC)                   \
+  X(ReleaseDC)               \
+  X(GetDeviceCaps)           \
+  X(GlobalMemoryStatusEx)    \
+  X(GetSystemInfo)           \
+  X(GetComputerNameExW)      \
+  X(GetEnvironmentStringsW)  \
+  X(GetVersionExW)           \
+  X(RtlGetVersion)           \
+  X(GetModuleHandleW)        \
+  X(LoadLibraryW)            \
+  X(GetProcAddress)          \
+  X(FreeLibrary)             \
+  X(LocalAlloc)              \
+  X(GetFileAttributesExW)    \
+  X(GetSystemDirectoryW)     \
+  X(GetFileVersionInfoSizeW) \
+  X(GetFileVersionInfoW)     \
+  X(VerQueryValueW)          \
+  X(VerQueryValueA)          \
+  X(FormatMessageW)          \
+  X(MessageBoxW)             \
+  X(RegisterClassW)          \
+  X(UnregisterClassW)        \
+  X(CreateWindowExA)         \
+  X(DestroyWindow)           \
+  X(ShowWindow)              \
+  X(ChoosePixelFormat)       \
+  X(SetPixelFormat)          \
+  X(wglCreateContext)        \
+  X(wglMakeCurrent)          \
+  X(wglDeleteContext)        \
+  X(glGetString)             \
+  X(CreateFileW)             \
+  X(DeviceIoControl)         \
+  X(CloseHandle)             \
+  X(Netbios)
+
 namespace sim {
 
 enum class Call {
-  RegOpenKeyExW,
-  RegOpenKeyW,
-  RegEnumKeyW,
-  RegQueryValueExW,
-  RegCloseKey,
-  GetDC,
-  ReleaseDC,
-  GetDeviceCaps,
-  GlobalMemoryStatusEx,
-  GetSystemInfo,
-  GetComputerNameExW,
-  GetEnvironmentStringsW,
-  GetVersionExW,
-  RtlGetVersion,
-  GetModuleHandleW,
-  LoadLibraryW,
-  GetProcAddress,
-  FreeLibrary,
-  LocalAlloc,
-  GetFileAttributesExW,
-  GetSystemDirectoryW,
-  GetFileVersionInfoSizeW,
-  GetFileVersionInfoW,
-  VerQueryValueW,
-  VerQueryValueA,
-  FormatMessageW,
-  MessageBoxW,
-  RegisterClassW,
-  UnregisterClassW,
-  CreateWindowExA,
-  DestroyWindow,
-  ShowWindow,
-  ChoosePixelFormat,
-  SetPixelFormat,
-  wglCreateContext,
-  wglMakeCurrent,
-  wglDeleteContext,
-  glGetString,
-  CreateFileW,
-  DeviceIoControl,
-  CloseHandle,
-  Netbios,
-  Count,
+#define QOR_SIM_CALL_ENUMERATOR(name) name,
+  QOR_SIM_CALLS(QOR_SIM_CALL_ENUMERATOR)
+#undef QOR_SIM_CALL_ENUMERATOR
+      Count,
 };
+
+// The call's Win32 name, for messages.
+const char* CallName(Call call);
 
 }  // namespace sim

@@ -1,9 +1,10 @@
 // The calls of QORDumpConfig's construction.
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "floors.h"
 #include "platform/scoped_get_dc.h"
+#include "platform/scoped_local_block.h"
 #include "platform/scoped_reg_key.h"
 
 namespace bench {
@@ -12,8 +13,9 @@ namespace {
 
 // The kernel prefix "\Registry\Machine\" that stands for HKEY_LOCAL_MACHINE, in bytes.
 constexpr DWORD kKernelPrefixBytes = 36;
-// The adapter key's last component ("\0000") and terminator, cut for the driver service key.
+// The adapter key's last seven characters and the terminator, cut for the driver service key.
 constexpr DWORD kAdapterSuffixBytes = 16;
+constexpr DWORD kServicePathBytes = 520;
 
 void ReadValue(HKEY key, const WCHAR* name, BYTE* data, DWORD capacity) {
   RegQueryValueExW(key, name, nullptr, nullptr, data, &capacity);
@@ -26,34 +28,34 @@ void ProbeVideoAdapter() {
   if (RegQueryValueExW(deviceMap.Get(), QOR_W("\\Device\\Video0"), nullptr, nullptr, nullptr, &size) !=
       ERROR_SUCCESS)
     return;
-  std::vector<BYTE> value(size);
-  if (RegQueryValueExW(deviceMap.Get(), QOR_W("\\Device\\Video0"), nullptr, nullptr, value.data(), &size) !=
-          ERROR_SUCCESS ||
+  // The module's three working blocks: the value, the adapter key path and the service key path.
+  qor::ScopedLocalBlock value(size);
+  qor::ScopedLocalBlock adapterPath(2 * static_cast<SIZE_T>(size));
+  qor::ScopedLocalBlock servicePath(kServicePathBytes);
+  if (RegQueryValueExW(deviceMap.Get(), QOR_W("\\Device\\Video0"), nullptr, nullptr, value.As<BYTE>(),
+                       &size) != ERROR_SUCCESS ||
       size < kKernelPrefixBytes + kAdapterSuffixBytes)
     return;
 
-  std::vector<WCHAR> adapterPath(size / sizeof(WCHAR) + 1, 0);
-  std::memcpy(adapterPath.data(), value.data() + kKernelPrefixBytes, size - kKernelPrefixBytes);
+  std::memcpy(adapterPath.As<BYTE>(), value.As<BYTE>() + kKernelPrefixBytes, size - kKernelPrefixBytes);
   qor::ScopedRegKey adapter;
-  if (adapter.Open(HKEY_LOCAL_MACHINE, adapterPath.data()) != ERROR_SUCCESS) return;
+  if (adapter.Open(HKEY_LOCAL_MACHINE, adapterPath.As<WCHAR>()) != ERROR_SUCCESS) return;
   BYTE text[1024];
-  for (const WCHAR* name :
-       {QOR_W("HardwareInformation.AdapterString"), QOR_W("HardwareInformation.BiosString"),
-        QOR_W("HardwareInformation.ChipType"), QOR_W("HardwareInformation.DacType"),
-        QOR_W("HardwareInformation.MemorySize")})
+  for (const WCHAR* name : {QOR_W("HardwareInformation.AdapterString"),
+                            QOR_W("HardwareInformation.BiosString"), QOR_W("HardwareInformation.ChipType"),
+                            QOR_W("HardwareInformation.DacType"), QOR_W("HardwareInformation.MemorySize")})
     ReadValue(adapter.Get(), name, text, 512);
 
-  WCHAR servicePath[MAX_PATH] = {};
-  std::memcpy(servicePath, value.data() + kKernelPrefixBytes,
-              std::min<DWORD>(size - kKernelPrefixBytes - kAdapterSuffixBytes, sizeof(servicePath) - sizeof(WCHAR)));
+  std::memcpy(servicePath.As<BYTE>(), value.As<BYTE>() + kKernelPrefixBytes,
+              std::min(size - kKernelPrefixBytes - kAdapterSuffixBytes, kServicePathBytes - sizeof(WCHAR)));
   qor::ScopedRegKey service;
-  if (service.Open(HKEY_LOCAL_MACHINE, servicePath) != ERROR_SUCCESS &&
+  if (service.Open(HKEY_LOCAL_MACHINE, servicePath.As<WCHAR>()) != ERROR_SUCCESS &&
       service.Open(HKEY_LOCAL_MACHINE, QOR_W("System\\ControlSet001\\Services\\nv")) != ERROR_SUCCESS)
     return;
   WCHAR imagePath[512];
   DWORD imageBytes = 512;
-  if (RegQueryValueExW(service.Get(), QOR_W("ImagePath"), nullptr, nullptr, reinterpret_cast<BYTE*>(imagePath),
-                       &imageBytes) != ERROR_SUCCESS)
+  if (RegQueryValueExW(service.Get(), QOR_W("ImagePath"), nullptr, nullptr,
+                       reinterpret_cast<BYTE*>(imagePath), &imageBytes) != ERROR_SUCCESS)
     return;
   // The driver file is the narrowed path after its first backslash.
   char narrowed[131] = {};

@@ -1,7 +1,6 @@
 // The calls of CheckDLL: the fixed file version of each reference DLL, else its file time.
-#include <vector>
-
 #include "floors.h"
+#include "platform/scoped_local_block.h"
 
 namespace bench {
 
@@ -12,15 +11,14 @@ void FloorCheckDLL() {
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
     if (size == 0) {
-      WIN32_FILE_ATTRIBUTE_DATA data;
-      GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+      FloorFileTime(path);
       continue;
     }
-    std::vector<BYTE> block(size);
-    if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data())) continue;
+    qor::ScopedLocalBlock block(size);
+    if (!GetFileVersionInfoW(path.c_str(), 0, size, block.As<void>())) continue;
     void* fixed = nullptr;
     UINT length = 0;
-    VerQueryValueW(block.data(), QOR_W("\\"), &fixed, &length);
+    VerQueryValueW(block.As<void>(), QOR_W("\\"), &fixed, &length);
   }
 }
 

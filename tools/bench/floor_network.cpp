@@ -36,14 +36,14 @@ void NetbiosFallback() {
 void QueryDriver(const WCHAR* serviceName) {
   WideText device = QOR_W("\\\\.\\");
   device += serviceName;
-  qor::ScopedFileHandle handle(CreateFileW(device.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                           OPEN_EXISTING, 0, nullptr));
+  qor::ScopedFileHandle handle(CreateFileW(device.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, 0, nullptr));
   if (!handle.IsValid()) return;
   DWORD oid = OID_802_3_CURRENT_ADDRESS;
   BYTE answer[4096];
   DWORD returned = 0;
-  DeviceIoControl(handle.Get(), IOCTL_NDIS_QUERY_GLOBAL_STATS, &oid, sizeof(oid), answer, sizeof(answer), &returned,
-                  nullptr);
+  DeviceIoControl(handle.Get(), IOCTL_NDIS_QUERY_GLOBAL_STATS, &oid, sizeof(oid), answer, sizeof(answer),
+                  &returned, nullptr);
 }
 
 }  // namespace
@@ -65,7 +65,8 @@ void FloorCheckNetworkAdapterEx() {
     if (adapter.OpenWithDefaultAccess(HKEY_LOCAL_MACHINE, path.c_str()) != ERROR_SUCCESS) return;
     WCHAR text[512];
     DWORD bytes = sizeof(text);
-    RegQueryValueExW(adapter.Get(), QOR_W("Description"), nullptr, nullptr, reinterpret_cast<BYTE*>(text), &bytes);
+    RegQueryValueExW(adapter.Get(), QOR_W("Description"), nullptr, nullptr, reinterpret_cast<BYTE*>(text),
+                     &bytes);
     bytes = sizeof(text);
     if (RegQueryValueExW(adapter.Get(), QOR_W("ServiceName"), nullptr, nullptr, reinterpret_cast<BYTE*>(text),
                          &bytes) != ERROR_SUCCESS)

@@ -13,6 +13,8 @@ namespace {
 constexpr WCHAR kClassName[] = QOR_W("QORBenchGL");
 decltype(&::glViewport) g_viewport = nullptr;
 PAINTSTRUCT g_paint;
+// Taken once, as the module keeps the instance handle it was given.
+HINSTANCE g_instance = nullptr;
 
 // Answers the messages of window creation, sizing and destruction as the module's class does.
 LRESULT CALLBACK FloorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -32,10 +34,11 @@ LRESULT CALLBACK FloorWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 // Once per process, as the module registers its class.
 bool RegisterFloorClass() {
   static const bool registered = [] {
+    g_instance = GetModuleHandleW(nullptr);
     WNDCLASSW windowClass{};
     windowClass.style = CS_OWNDC;
     windowClass.lpfnWndProc = &FloorWindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hInstance = g_instance;
     windowClass.hIcon = LoadIconW(nullptr, IDI_WINLOGO);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClassName;
@@ -62,8 +65,8 @@ void FloorCheckOpenGL() {
   if (!RegisterFloorClass()) return;
 
   qor::ScopedWindow window(CreateWindowExA(0, "QORBenchGL", "QORCheckConfig",
-                                           WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+                                           WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, 0, 0, 100,
+                                           100, nullptr, nullptr, g_instance, nullptr));
   if (!window.IsValid()) return;
   {
     qor::ScopedGetDC dc(window.Get());

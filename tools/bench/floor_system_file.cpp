@@ -1,9 +1,9 @@
 // The file version probe's calls, and the paths of system files.
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "floors.h"
+#include "platform/scoped_local_block.h"
 
 namespace bench {
 
@@ -13,6 +13,13 @@ WideText SystemDirectoryPrefix() {
   WideText prefix(directory, length);
   prefix += QOR_W('\\');
   return prefix;
+}
+
+void FloorFileTime(const WideText& path) {
+  // The module describes the file into a record of its own.
+  qor::ScopedLocalBlock record(48);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
 }
 
 WideText Widened(const char* text) {
@@ -25,29 +32,26 @@ void FloorFileVersion(const char* fileName) {
   WideText path = SystemDirectoryPrefix() + Widened(fileName);
   DWORD handle = 0;
   DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
-  if (size == 0) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
-    return;
-  }
-  std::vector<BYTE> block(size);
-  if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data())) return;
+  if (size == 0) return FloorFileTime(path);
+  qor::ScopedLocalBlock block(size);
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, block.As<void>())) return;
   // The translation is looked up anew for each of the two texts, as the probe does.
   for (const char* text : {"ProductVersion", "FileVersion"}) {
     void* translation = nullptr;
     UINT length = 0;
-    if (!VerQueryValueW(block.data(), QOR_W("\\VarFileInfo\\Translation"), &translation, &length) || length < 4)
+    if (!VerQueryValueW(block.As<void>(), QOR_W("\\VarFileInfo\\Translation"), &translation, &length) ||
+        length < 4)
       continue;
     const BYTE* bytes = static_cast<const BYTE*>(translation);
     char subBlock[80];
-    std::snprintf(subBlock, sizeof(subBlock), "\\StringFileInfo\\%02X%02X%02X%02X\\%s", bytes[1], bytes[0], bytes[3],
-                  bytes[2], text);
+    std::snprintf(subBlock, sizeof(subBlock), "\\StringFileInfo\\%02X%02X%02X%02X\\%s", bytes[1], bytes[0],
+                  bytes[3], bytes[2], text);
     void* value = nullptr;
-    VerQueryValueA(block.data(), subBlock, &value, &length);
+    VerQueryValueA(block.As<void>(), subBlock, &value, &length);
   }
   void* fixed = nullptr;
   UINT length = 0;
-  VerQueryValueW(block.data(), QOR_W("\\"), &fixed, &length);
+  VerQueryValueW(block.As<void>(), QOR_W("\\"), &fixed, &length);
 }
 
 }  // namespace bench

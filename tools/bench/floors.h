@@ -15,6 +15,8 @@ WideText SystemDirectoryPrefix();
 // Each byte widened to one UTF-16 unit.
 WideText Widened(const char* text);
 
+// What the module asks of a file without version resource: its file time.
+void FloorFileTime(const WideText& path);
 // What GetVersion asks of one file of the system directory.
 void FloorFileVersion(const char* fileName);
 // QORDumpConfig(): memory, display mode, processor clock, video adapter and display driver.

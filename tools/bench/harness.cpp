@@ -47,7 +47,8 @@ Stats Summarise(std::vector<double> samplesMs) {
   stats.minMs = samplesMs.front();
   stats.maxMs = samplesMs.back();
   stats.medianMs = Quantile(samplesMs, 0.5);
-  if (stats.medianMs > 0) stats.spread = (Quantile(samplesMs, 0.75) - Quantile(samplesMs, 0.25)) / stats.medianMs;
+  if (stats.medianMs > 0)
+    stats.spread = (Quantile(samplesMs, 0.75) - Quantile(samplesMs, 0.25)) / stats.medianMs;
   return stats;
 }
 
@@ -70,7 +71,8 @@ std::vector<Stats> Measure(const Plan& plan, const std::vector<Subject>& subject
     double perRound = warmupMs / plan.warmup;
     repetitions = static_cast<int>(plan.budgetSeconds * 1000.0 / perRound);
   }
-  repetitions = std::clamp(repetitions, plan.minRepetitions, std::max(plan.minRepetitions, plan.maxRepetitions));
+  repetitions =
+      std::clamp(repetitions, plan.minRepetitions, std::max(plan.minRepetitions, plan.maxRepetitions));
 
   std::vector<std::vector<double>> samples(subjects.size());
   for (int i = 0; i < repetitions; ++i) round(&samples);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "QORDumpConfig.h"
+#include "call_census.h"
 #include "floors.h"
 #include "harness.h"
 #include "member_calls.h"
@@ -35,10 +36,14 @@ int main(int argc, char** argv) {
   std::optional<QORDumpConfig> fresh;
   const Member members[] = {
       {"construction", {[] { QORDumpConfig config; }}, {bench::FloorConstruction}},
-      {"check_dll", {[&] { bench::CheckEveryDLL(*fresh); }, [&] { fresh.emplace(); }}, {bench::FloorCheckDLL}},
-      {"check_network_adapter_ex", {[&] { bench::ListNetworkAdapters(shared); }},
+      {"check_dll",
+       {[&] { bench::CheckEveryDLL(*fresh); }, [&] { fresh.emplace(); }},
+       {bench::FloorCheckDLL}},
+      {"check_network_adapter_ex",
+       {[&] { bench::ListNetworkAdapters(shared); }},
        {bench::FloorCheckNetworkAdapterEx}},
-      {"check_opengl", {[&] { bench::CheckOpenGL(shared); }, bench::DrainMessages},
+      {"check_opengl",
+       {[&] { bench::CheckOpenGL(shared); }, bench::DrainMessages},
        {bench::FloorCheckOpenGL, bench::DrainMessages}},
       {"whole_report",
        {[] {
@@ -51,8 +56,13 @@ int main(int argc, char** argv) {
 
   bench::Json results = bench::Json::array();
   for (const Member& member : members) {
+    bench::Json row = {{"name", member.name}};
+    bench::Json census = bench::CompareCalls(member.module, member.floor);
+    if (!census.is_null()) row["calls"] = census;
     std::vector<bench::Stats> stats = bench::Measure(plan, {member.module, member.floor});
-    results.push_back({{"name", member.name}, {"module", stats[0].ToJson()}, {"floor", stats[1].ToJson()}});
+    row["module"] = stats[0].ToJson();
+    row["floor"] = stats[1].ToJson();
+    results.push_back(row);
   }
 #ifdef _WIN32
   const char* flavour = "windows";

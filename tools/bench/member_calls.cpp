@@ -37,9 +37,10 @@ void AskForReport(QORDumpConfig& config) {
   config.GetHostName();
   config.GetOsLevel();
   config.GetLocale();
-  for (auto number : {&QORDumpConfig::GetHorizontalResolution, &QORDumpConfig::GetVerticalResolution,
-                      &QORDumpConfig::GetRefreshRate, &QORDumpConfig::GetPlanes, &QORDumpConfig::GetBitPixels,
-                      &QORDumpConfig::GetNumColors, &QORDumpConfig::GetColorRes, &QORDumpConfig::GetHardwareMemorySize})
+  for (auto number :
+       {&QORDumpConfig::GetHorizontalResolution, &QORDumpConfig::GetVerticalResolution,
+        &QORDumpConfig::GetRefreshRate, &QORDumpConfig::GetPlanes, &QORDumpConfig::GetBitPixels,
+        &QORDumpConfig::GetNumColors, &QORDumpConfig::GetColorRes, &QORDumpConfig::GetHardwareMemorySize})
     (config.*number)();
   for (auto text : {&QORDumpConfig::GetHardwareAdapterString, &QORDumpConfig::GetHardwareBiosString,
                     &QORDumpConfig::GetHardwareChipType, &QORDumpConfig::GetHardwareDacType,

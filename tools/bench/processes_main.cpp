@@ -61,7 +61,12 @@ int main(int argc, char** argv) {
   const Group groups[] = {
       {"dumpconfig", {L"\"" + here + L"dumpconfig.exe\" --json"}},
       {"peers",
-       {L"ipconfig /all", L"wmic cpu get", L"wmic os get", L"wmic nic get", L"wmic path win32_videocontroller get"}},
+       {L"ipconfig /all",
+        L"wmic cpu get name,manufacturer,numberofcores,numberoflogicalprocessors,maxclockspeed",
+        L"wmic os get caption,version,buildnumber,csname,locale,totalvisiblememorysize",
+        L"wmic nic get description,macaddress",
+        L"wmic path win32_videocontroller get name,adapterram,driverversion,currenthorizontalresolution,"
+        L"currentverticalresolution,currentrefreshrate,currentbitsperpixel"}},
       {"empty", {L"\"" + here + L"bench_empty.exe\""}},
   };
 

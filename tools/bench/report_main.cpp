@@ -58,11 +58,16 @@ Json Processes(const Json& measured, const Json& previous) {
       {"empty", "empty program"}};
   for (const auto& [key, label] : rows) {
     const Json& stats = groups[key];
-    std::printf("  %-52s %10.1f %7.1f%% %5d%s\n", label, Median(stats), 100 * stats.value("spread", 0.0),
-                stats.value("repetitions", 0),
-                Was(previous, Json::json_pointer("/processes/groups/" + std::string(key) + "/median_ms"), "%.1f")
-                    .c_str());
+    std::printf(
+        "  %-52s %10.1f %7.1f%% %5d%s\n", label, Median(stats), 100 * stats.value("spread", 0.0),
+        stats.value("repetitions", 0),
+        Was(previous, Json::json_pointer("/processes/groups/" + std::string(key) + "/median_ms"), "%.1f")
+            .c_str());
   }
+  for (const auto& [command, code] : measured["exit_codes"].items())
+    if (code != 0)
+      std::printf("  warning: '%s' exits with %d, so its time is not that of a full answer\n",
+                  command.c_str(), code.get<int>());
   double peers = ratios["dumpconfig_over_peers"];
   std::printf("  dumpconfig / peers  %6.3f  goal < %.1f: %s%s\n", peers, kPeersGoal,
               Verdict(peers, kPeersGoal).c_str(),
@@ -91,6 +96,12 @@ Json InProcess(const char* title, const char* key, const Json& measured, const J
                 Was(previous, Json::json_pointer(at), "%.3f").c_str());
     result.push_back(row);
   }
+  for (const Json& member : measured["members"])
+    if (member.contains("calls") && !member["calls"].value("same_calls", true))
+      for (const auto& [call, counts] : member["calls"]["differences"].items())
+        std::printf("  warning: %s makes %s %d times, its floor %d times\n",
+                    member["name"].get<std::string>().c_str(), call.c_str(), counts["module"].get<int>(),
+                    counts["floor"].get<int>());
   std::printf("  goal: ratio <= %.1f\n\n", kFloorGoal);
   return result;
 }
@@ -118,9 +129,9 @@ int main(int argc, char** argv) {
 
   Json document = {{"date", date}, {"cores", cores}};
   document["processes"] = Processes(processes, previous);
-  document["in_process"] = {{"windows", InProcess("Windows build under Wine", "windows", windows, previous)},
-                            {"native", InProcess("native build over the simulated machine", "native", native,
-                                                 previous)}};
+  document["in_process"] = {
+      {"windows", InProcess("Windows build under Wine", "windows", windows, previous)},
+      {"native", InProcess("native build over the simulated machine", "native", native, previous)}};
   std::ofstream(out) << document.dump(2) << "\n";
   std::printf("written to %s\n", out.c_str());
   return 0;

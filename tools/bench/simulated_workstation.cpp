@@ -12,7 +12,8 @@ struct Workstation : sim::Machine {
     registry().SetDword(HKEY_LOCAL_MACHINE, cpu, u"~MHz", 2904);
     registry().SetString(HKEY_LOCAL_MACHINE, cpu, u"VendorIdentifier", u"GenuineIntel");
     registry().SetString(HKEY_LOCAL_MACHINE, cpu, u"Identifier", u"Intel64 Family 6 Model 158 Stepping 10");
-    registry().SetString(HKEY_LOCAL_MACHINE, cpu, u"ProcessorNameString", u"Simulated(R) Core(TM) CPU @ 2.90GHz");
+    registry().SetString(HKEY_LOCAL_MACHINE, cpu, u"ProcessorNameString",
+                         u"Simulated(R) Core(TM) CPU @ 2.90GHz");
     AddVideoAdapter();
     AddReferenceDlls();
     AddNetworkAdapters();
@@ -33,8 +34,9 @@ struct Workstation : sim::Machine {
                          u"System32\\DRIVERS\\simgpu.sys");
     sim::File driver;
     driver.lastWriteTime = 1700000000;
-    driver.version = sim::VersionResource::Make(31, 0, 15, 3734, 0x0409, 0x04B0, u"31.0.15.3734", u"31.0.15.3734");
-    files().Add(u"DRIVERS\\simgpu.sys", driver);
+    driver.version =
+        sim::VersionResource::Make(31, 0, 15, 3734, 0x0409, 0x04B0, u"31.0.15.3734", u"31.0.15.3734");
+    files().Add(u"C:\\windows\\system32\\DRIVERS\\simgpu.sys", driver);
   }
 
   // Four with version resources, one found by its file time only.
@@ -61,9 +63,13 @@ struct Workstation : sim::Machine {
       const char16_t* service;
       sim::Bytes address;
     };
-    for (const Card& card : {Card{u"2", u"Simulated Gigabit Network Connection", u"{4D36E972-0001}",
+    for (const Card& card : {Card{u"2",
+                                  u"Simulated Gigabit Network Connection",
+                                  u"{4D36E972-0001}",
                                   {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}},
-                             Card{u"3", u"Simulated Wireless Adapter", u"{4D36E972-0002}",
+                             Card{u"3",
+                                  u"Simulated Wireless Adapter",
+                                  u"{4D36E972-0002}",
                                   {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5F}}}) {
       std::u16string key = std::u16string(cards) + u"\\" + card.key;
       registry().SetString(HKEY_LOCAL_MACHINE, key, u"Description", card.description);
