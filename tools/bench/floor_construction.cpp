@@ -40,14 +40,15 @@ void ProbeVideoAdapter() {
   std::memcpy(adapterPath.As<BYTE>(), value.As<BYTE>() + kKernelPrefixBytes, size - kKernelPrefixBytes);
   qor::ScopedRegKey adapter;
   if (adapter.Open(HKEY_LOCAL_MACHINE, adapterPath.As<WCHAR>()) != ERROR_SUCCESS) return;
-  BYTE text[1024];
+  BYTE text[512];
   for (const WCHAR* name : {QOR_W("HardwareInformation.AdapterString"),
                             QOR_W("HardwareInformation.BiosString"), QOR_W("HardwareInformation.ChipType"),
                             QOR_W("HardwareInformation.DacType"), QOR_W("HardwareInformation.MemorySize")})
-    ReadValue(adapter.Get(), name, text, 512);
+    ReadValue(adapter.Get(), name, text, sizeof(text));
 
-  std::memcpy(servicePath.As<BYTE>(), value.As<BYTE>() + kKernelPrefixBytes,
-              std::min(size - kKernelPrefixBytes - kAdapterSuffixBytes, kServicePathBytes - sizeof(WCHAR)));
+  std::memcpy(
+      servicePath.As<BYTE>(), value.As<BYTE>() + kKernelPrefixBytes,
+      std::min<DWORD>(size - kKernelPrefixBytes - kAdapterSuffixBytes, kServicePathBytes - sizeof(WCHAR)));
   qor::ScopedRegKey service;
   if (service.Open(HKEY_LOCAL_MACHINE, servicePath.As<WCHAR>()) != ERROR_SUCCESS &&
       service.Open(HKEY_LOCAL_MACHINE, QOR_W("System\\ControlSet001\\Services\\nv")) != ERROR_SUCCESS)
