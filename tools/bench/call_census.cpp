@@ -15,7 +15,10 @@ namespace {
 
 using Counts = std::array<int, static_cast<int>(sim::Call::Count)>;
 
+// The second run: the first may make what a process makes once, as the timing's warm-up does.
 Counts CallsOf(const Subject& subject) {
+  if (subject.prepare) subject.prepare();
+  subject.run();
   if (subject.prepare) subject.prepare();
   const sim::Machine& machine = sim::Machine::Current();
   Counts before{}, after{};

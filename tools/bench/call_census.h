@@ -6,7 +6,7 @@
 
 namespace bench {
 
-// Runs each subject once (its preparation untimed and uncounted) and gives
+// Counts each subject's calls in its second run (its preparation uncounted) and gives
 // {"same_calls": bool, "differences": {call: {"module": n, "floor": m}}}; null on Windows,
 // which counts nothing.
 Json CompareCalls(const Subject& module, const Subject& floor);

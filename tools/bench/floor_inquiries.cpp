@@ -36,9 +36,10 @@ void FloorInquiries() {
   // GetProcessorAndNb: the name and the count.
   ReadProcessorValue(QOR_W("ProcessorNameString"));
   GetSystemInfo(&system);
-  // IsProcessorOK: the level and the vendor.
+  // IsProcessorOK: the level, and the vendor of an x86 processor only.
   GetSystemInfo(&system);
-  ReadProcessorValue(QOR_W("VendorIdentifier"));
+  if (system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_INTEL)
+    ReadProcessorValue(QOR_W("VendorIdentifier"));
   // GetHostName: the system-information record's three names and processor figures.
   for (COMPUTER_NAME_FORMAT format : {ComputerNameDnsHostname, ComputerNameDnsDomain, ComputerNameNetBIOS})
     ComputerName(format);
