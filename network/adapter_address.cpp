@@ -20,15 +20,15 @@ int QueryAdapterAddress(const WCHAR* serviceName, QORUnicodeString& address) {
   path += serviceName;
   if (path.size() + 1 > MAX_PATH) return kAddressDeviceNotOpened;
 
-  ScopedFileHandle device(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr));
+  ScopedFileHandle device(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
   if (!device.IsValid()) return kAddressDeviceNotOpened;
 
   DWORD oid = OID_802_3_CURRENT_ADDRESS;
   BYTE answer[4096];
   DWORD bytes = 0;
-  if (!DeviceIoControl(device.Get(), IOCTL_NDIS_QUERY_GLOBAL_STATS, &oid, sizeof(oid), answer,
-                       sizeof(answer), &bytes, nullptr))
+  if (!DeviceIoControl(device.Get(), IOCTL_NDIS_QUERY_GLOBAL_STATS, &oid, sizeof(oid), answer, sizeof(answer),
+                       &bytes, nullptr))
     return kAddressQueryFailed;
   if (bytes != 6) return kAddressWrongLength;
 

@@ -18,9 +18,12 @@ void Prepare(NCB& ncb, UCHAR command, UCHAR lana) {
 
 int StatusOfAdapterType(UCHAR type) {
   switch (type) {
-    case 0xFE: return kNetbiosEthernet;
-    case 0xFF: return kNetbiosTokenRing;
-    default: return kNetbiosOtherAdapter;
+    case 0xFE:
+      return kNetbiosEthernet;
+    case 0xFF:
+      return kNetbiosTokenRing;
+    default:
+      return kNetbiosOtherAdapter;
   }
 }
 

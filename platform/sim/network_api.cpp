@@ -36,7 +36,7 @@ UCHAR Enumerate(const sim::Network& network, NCB* ncb) {
   if (network.enumCode != NRC_GOODRET) return network.enumCode;
   if (ncb->ncb_buffer == nullptr || ncb->ncb_length < 1) return NRC_BUFLEN;
   // The length byte, then as many numbers as the buffer holds.
-  std::size_t count = std::min<std::size_t>({network.lanas.size(), MAX_LANA, ncb->ncb_length - 1u});
+  std::size_t count = std::min<std::size_t>({network.lanas.size(), MAX_LANA + 1u, ncb->ncb_length - 1u});
   ncb->ncb_buffer[0] = static_cast<UCHAR>(count);
   for (std::size_t at = 0; at < count; ++at) ncb->ncb_buffer[1 + at] = network.lanas[at].number;
   return count < network.lanas.size() ? NRC_BUFLEN : NRC_GOODRET;

@@ -24,7 +24,9 @@ class NetworkTest : public MachineTest {
     return items;
   }
 
-  static std::u16string CardKey(std::u16string_view subkey) { return std::u16string(kCards) + u"\\" + std::u16string(subkey); }
+  static std::u16string CardKey(std::u16string_view subkey) {
+    return std::u16string(kCards) + u"\\" + std::u16string(subkey);
+  }
 
   // A card whose "Description" and "ServiceName" are terminated REG_SZ values.
   void AddCard(std::u16string_view subkey, std::u16string_view description, std::u16string_view service) {
@@ -33,8 +35,8 @@ class NetworkTest : public MachineTest {
   }
 
   // A card with a driver that answers the address query with `answer`.
-  void AddCardWithDriver(std::u16string_view subkey, std::u16string_view description, std::u16string_view service,
-                         sim::Bytes answer) {
+  void AddCardWithDriver(std::u16string_view subkey, std::u16string_view description,
+                         std::u16string_view service, sim::Bytes answer) {
     AddCard(subkey, description, service);
     machine.network().AddDevice(service, sim::AdapterDevice{0, 0, std::move(answer)});
   }

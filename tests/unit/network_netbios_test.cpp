@@ -45,7 +45,10 @@ TEST_F(NetbiosTest, StatusFollowsTheLastLanaThatChangedIt) {
       {"Ethernet, then a reset fails", {{kA}, {kB, 0xFE, NRC_BRIDGE}}, -2, {kTextA}},
       {"reset fails, then Token Ring", {{kA, 0xFE, NRC_SYSTEM}, {kB, 0xFF}}, 255, {kTextB}},
       {"status request fails", {{kA, 0xFE, NRC_GOODRET, NRC_INCOMP}}, -3, {}},
-      {"A, B, A: A accepted again, only the status changes", {{kA, 0xFE}, {kB, 0xFF}, {kA, 0x01}}, 1, {kTextA}},
+      {"A, B, A: A accepted again, only the status changes",
+       {{kA, 0xFE}, {kB, 0xFF}, {kA, 0x01}},
+       1,
+       {kTextA}},
       {"zero after another address is new", {{kA, 0xFE}, {kZero, 0xFF}}, 255, {kTextA}},
   };
   for (const auto& c : cases) {

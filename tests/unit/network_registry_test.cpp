@@ -32,9 +32,18 @@ TEST_F(NetworkRegistryTest, StatusFollowsTheDriversOfAllAdapters) {
   const WalkCase cases[] = {
       {"two adapters answer", {{Card::Answers, kMacA}, {Card::Answers, kMacB}}, 1, {kTextA, kTextB}},
       {"device missing, then one answers", {{Card::Missing, {}}, {Card::Answers, kMacB}}, 1, {"", kTextB}},
-      {"failed query after an answer is empty", {{Card::Answers, kMacA}, {Card::QueryFails, {}}}, 1, {kTextA, ""}},
-      {"last failure decides: open then 8 bytes", {{Card::OpenFails, {}}, {Card::Answers, sim::Bytes(8, 1)}}, -11, {"", ""}},
-      {"last failure decides: 8 bytes then open", {{Card::Answers, sim::Bytes(8, 1)}, {Card::OpenFails, {}}}, -13, {"", ""}},
+      {"failed query after an answer is empty",
+       {{Card::Answers, kMacA}, {Card::QueryFails, {}}},
+       1,
+       {kTextA, ""}},
+      {"last failure decides: open then 8 bytes",
+       {{Card::OpenFails, {}}, {Card::Answers, sim::Bytes(8, 1)}},
+       -11,
+       {"", ""}},
+      {"last failure decides: 8 bytes then open",
+       {{Card::Answers, sim::Bytes(8, 1)}, {Card::OpenFails, {}}},
+       -13,
+       {"", ""}},
       {"query call fails", {{Card::QueryFails, {}}}, -12, {""}},
       {"device missing", {{Card::Missing, {}}}, -13, {""}},
       {"loopback answers 0 bytes", {{Card::Answers, {}}}, -11, {""}},
@@ -42,7 +51,10 @@ TEST_F(NetworkRegistryTest, StatusFollowsTheDriversOfAllAdapters) {
       {"7 bytes", {{Card::Answers, sim::Bytes(7, 0xAB)}}, -11, {""}},
       {"4096 bytes fill the buffer", {{Card::Answers, sim::Bytes(4096, 0xAB)}}, -11, {""}},
       {"4097 bytes do not fit", {{Card::Answers, sim::Bytes(4097, 0xAB)}}, -12, {""}},
-      {"6 bytes, digits in upper case", {{Card::Answers, {0xab, 0xcd, 0xef, 0x0a, 0x0b, 0xff}}}, 1, {"AB-CD-EF-0A-0B-FF"}},
+      {"6 bytes, digits in upper case",
+       {{Card::Answers, {0xab, 0xcd, 0xef, 0x0a, 0x0b, 0xff}}},
+       1,
+       {"AB-CD-EF-0A-0B-FF"}},
   };
   for (const auto& c : cases) {
     sim::Machine m;
@@ -54,9 +66,10 @@ TEST_F(NetworkRegistryTest, StatusFollowsTheDriversOfAllAdapters) {
       m.registry().SetString(HKEY_LOCAL_MACHINE, CardKey(subkey), u"Description", u"Card " + subkey);
       m.registry().SetString(HKEY_LOCAL_MACHINE, CardKey(subkey), u"ServiceName", service);
       if (card.driver != Card::Missing)
-        m.network().AddDevice(service, sim::AdapterDevice{card.driver == Card::OpenFails ? DWORD{ERROR_ACCESS_DENIED} : 0,
-                                                          card.driver == Card::QueryFails ? DWORD{ERROR_GEN_FAILURE} : 0,
-                                                          card.answer});
+        m.network().AddDevice(
+            service,
+            sim::AdapterDevice{card.driver == Card::OpenFails ? DWORD{ERROR_ACCESS_DENIED} : 0,
+                               card.driver == Card::QueryFails ? DWORD{ERROR_GEN_FAILURE} : 0, card.answer});
       ++number;
     }
     QORRawCollint unused(0);
