@@ -9,5 +9,6 @@ int main() {
   dumpconfig::PrintMemory(config, std::cout);
   dumpconfig::PrintProcessor(config, std::cout);
   dumpconfig::PrintRuntimeDlls(config, std::cout);
+  dumpconfig::PrintNetwork(config, std::cout);
   return 0;
 }

@@ -10,5 +10,6 @@ namespace dumpconfig {
 void PrintMemory(QORDumpConfig& config, std::ostream& out);
 void PrintProcessor(QORDumpConfig& config, std::ostream& out);
 void PrintRuntimeDlls(QORDumpConfig& config, std::ostream& out);
+void PrintNetwork(QORDumpConfig& config, std::ostream& out);
 
 }  // namespace dumpconfig
