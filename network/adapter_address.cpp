@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/scoped_file_handle.h"
+#include "platform/scoped_handle.h"
 
 namespace qor {
 
@@ -20,7 +20,7 @@ int QueryAdapterAddress(const WCHAR* serviceName, QORUnicodeString& address) {
   path += serviceName;
   if (path.size() + 1 > MAX_PATH) return kAddressDeviceNotOpened;
 
-  ScopedFileHandle device(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  ScopedHandle device(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, 0, nullptr));
   if (!device.IsValid()) return kAddressDeviceNotOpened;
 

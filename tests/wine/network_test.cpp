@@ -2,20 +2,20 @@
 // key read back with `reg query`, the adapters `ipconfig /all` lists and the host's own
 // interfaces under /sys/class/net (reached through Wine's Z: drive).
 #include <gtest/gtest.h>
-#include <nb30.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "QORDumpConfig.h"
+#include "platform/scoped_library.h"
+#include "platform/scoped_reg_key.h"
+#include "tests/wine/wine_support.h"
 
 namespace {
 
@@ -23,20 +23,9 @@ using Strings = std::vector<std::string>;
 
 const wchar_t kCards[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards";
 
-std::string RunCommand(const char* command) {
-  std::string output;
-  FILE* pipe = _popen(command, "r");
-  if (pipe == nullptr) return output;
-  char chunk[4096];
-  while (std::size_t got = std::fread(chunk, 1, sizeof(chunk), pipe)) output.append(chunk, got);
-  _pclose(pipe);
-  output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
-  return output;
-}
-
 std::string Trim(const std::string& text) {
-  std::size_t first = text.find_first_not_of(" \t");
-  std::size_t last = text.find_last_not_of(" \t");
+  std::size_t first = text.find_first_not_of(" \t\r\n");
+  std::size_t last = text.find_last_not_of(" \t\r\n");
   return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
@@ -44,7 +33,7 @@ std::string Trim(const std::string& text) {
 Strings RegQueryDescriptions() {
   Strings descriptions;
   std::istringstream lines(
-      RunCommand("reg query \"HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards\" /s"));
+      winetest::RunCommand(L"reg query \"HKLM\\" + std::wstring(kCards) + L"\" /s").Text);
   for (std::string line; std::getline(lines, line);) {
     std::string text = Trim(line);
     const std::string prefix = "Description";
@@ -58,7 +47,7 @@ Strings RegQueryDescriptions() {
 // Adapter name to "Physical address" as `ipconfig /all` prints it (empty for none).
 std::map<std::string, std::string> IpconfigAddresses() {
   std::map<std::string, std::string> addresses;
-  std::istringstream lines(RunCommand("ipconfig /all"));
+  std::istringstream lines(winetest::RunCommand(L"ipconfig /all").Text);
   std::string adapter;
   for (std::string line; std::getline(lines, line);) {
     const std::string header = "Ethernet adapter ";
@@ -73,9 +62,8 @@ std::map<std::string, std::string> IpconfigAddresses() {
 
 // The host's address of an interface, as /sys/class/net/<name>/address holds it: aa:bb:...
 std::string HostAddress(const std::string& interfaceName) {
-  std::ifstream file("Z:\\sys\\class\\net\\" + interfaceName + "\\address");
-  std::string address;
-  std::getline(file, address);
+  std::wstring name(interfaceName.begin(), interfaceName.end());
+  std::string address = winetest::ReadHostFile(L"Z:\\sys\\class\\net\\" + name + L"\\address").value_or("");
   return Trim(address);
 }
 
@@ -151,21 +139,18 @@ std::string AskFirstLana(NetbiosCall netbios) {
 
 // Netbios is looked up at run time, so the suite needs no link library beyond the defaults.
 std::string FirstNetbiosAddress() {
-  HMODULE netapi = LoadLibraryW(L"netapi32.dll");
-  if (netapi == nullptr) return "";
-  auto netbios = reinterpret_cast<NetbiosCall>(reinterpret_cast<void*>(GetProcAddress(netapi, "Netbios")));
-  std::string text = netbios == nullptr ? "" : AskFirstLana(netbios);
-  FreeLibrary(netapi);
-  return text;
+  qor::ScopedLibrary netapi(L"netapi32.dll");
+  if (!netapi.IsLoaded()) return "";
+  auto netbios =
+      reinterpret_cast<NetbiosCall>(reinterpret_cast<void (*)()>(GetProcAddress(netapi.Get(), "Netbios")));
+  return netbios == nullptr ? "" : AskFirstLana(netbios);
 }
 
 bool CardsListed() {
-  HKEY cards = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kCards, 0, KEY_READ, &cards) != ERROR_SUCCESS) return false;
+  qor::ScopedRegKey cards;
   wchar_t name[MAX_PATH];
-  bool listed = RegEnumKeyW(cards, 0, name, MAX_PATH) == ERROR_SUCCESS;
-  RegCloseKey(cards);
-  return listed;
+  return cards.Open(HKEY_LOCAL_MACHINE, kCards) == ERROR_SUCCESS &&
+         RegEnumKeyW(cards.Get(), 0, name, MAX_PATH) == ERROR_SUCCESS;
 }
 
 // Wine lists the cards when its NDIS driver starts, which in a prefix just made may not have
@@ -193,14 +178,12 @@ class WineNetworkTest : public ::testing::Test {
 
   void SetUp() override {
     WaitForCards();
-    HKEY cards = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kCards, 0, KEY_READ, &cards), ERROR_SUCCESS);
+    qor::ScopedRegKey cards;
+    ASSERT_EQ(cards.Open(HKEY_LOCAL_MACHINE, kCards), ERROR_SUCCESS);
     wchar_t name[MAX_PATH];
-    for (DWORD index = 0; RegEnumKeyW(cards, index, name, MAX_PATH) == ERROR_SUCCESS; ++index) {
-      Card card{name, Read(cards, name, L"Description"), Read(cards, name, L"ServiceName")};
-      _Cards.push_back(card);
-    }
-    RegCloseKey(cards);
+    for (DWORD index = 0; RegEnumKeyW(cards.Get(), index, name, MAX_PATH) == ERROR_SUCCESS; ++index)
+      _Cards.push_back(
+          Card{name, Read(cards.Get(), name, L"Description"), Read(cards.Get(), name, L"ServiceName")});
     ASSERT_FALSE(_Cards.empty()) << "Wine lists no network cards";
   }
 
@@ -209,11 +192,13 @@ class WineNetworkTest : public ::testing::Test {
     ASSERT_EQ(
         RegCreateKeyExW(HKEY_LOCAL_MACHINE, kCards, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &cards, nullptr),
         ERROR_SUCCESS);
+    // Volatile, as Wine makes them.
     for (const Card& card : _Cards) {
       HKEY key = nullptr;
-      ASSERT_EQ(RegCreateKeyExW(cards, card.name.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+      EXPECT_EQ(RegCreateKeyExW(cards, card.name.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
                                 nullptr, &key, nullptr),
                 ERROR_SUCCESS);
+      if (key == nullptr) continue;
       Write(key, L"Description", card.description);
       Write(key, L"ServiceName", card.service);
       RegCloseKey(key);
