@@ -21,7 +21,7 @@ int QueryAdapterAddress(const WCHAR* serviceName, QORUnicodeString& address) {
   if (path.size() + 1 > MAX_PATH) return kAddressDeviceNotOpened;
 
   ScopedHandle device(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr));
+                                  OPEN_EXISTING, 0, nullptr));
   if (!device.IsValid()) return kAddressDeviceNotOpened;
 
   DWORD oid = OID_802_3_CURRENT_ADDRESS;
