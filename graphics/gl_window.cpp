@@ -59,8 +59,9 @@ HWND CreateGLWindow(const char* name, int x, int y, int width, int height, BYTE 
     if (!RegisterGLWindowClass()) return nullptr;
   }
   // Declared before the DC, so a failure releases the DC first and then destroys the window.
-  ScopedWindow window(CreateWindowExA(0, "EDIT", name, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, x,
-                                      y, width, height, nullptr, nullptr, ModuleInstance(), nullptr));
+  ScopedWindow window(CreateWindowExA(0, "EDIT", name,
+                                      WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, x, y, width,
+                                      height, nullptr, nullptr, ModuleInstance(), nullptr));
   if (!window.IsValid()) return nullptr;
   ScopedGetDC dc(window.Get());
   if (!dc.IsValid()) return nullptr;

@@ -13,8 +13,9 @@ bool Take(HMODULE library, const char* name, Entry* entry) {
 OpenGLLibrary::OpenGLLibrary() : _Library(QOR_W("opengl32")) {
   HMODULE library = _Library.Get();
   _Usable = library != nullptr && Take(library, "wglCreateContext", &_CreateContext) &&
-            Take(library, "wglMakeCurrent", &_MakeCurrent) && Take(library, "wglDeleteContext", &_DeleteContext) &&
-            Take(library, "glGetString", &_GetString) && Take(library, "glViewport", &_Viewport);
+            Take(library, "wglMakeCurrent", &_MakeCurrent) &&
+            Take(library, "wglDeleteContext", &_DeleteContext) && Take(library, "glGetString", &_GetString) &&
+            Take(library, "glViewport", &_Viewport);
 }
 
 }  // namespace qor

@@ -14,6 +14,7 @@ FARPROC Export(Function* function) {
 }  // namespace
 
 Modules::Modules() {
+  Add(kProgram);
   Add(u"kernel32");
   Add(u"ntdll").exports["RtlGetVersion"] = Export(&RtlGetVersion);
   Add(u"opengl32").exports = {{"wglCreateContext", Export(&wglCreateContext)},

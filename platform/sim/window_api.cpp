@@ -31,7 +31,8 @@ bool Unknown(HWND window) {
 ATOM WINAPI RegisterClassW(const WNDCLASSW* windowClass) {
   DWORD error;
   if (sim::Injected(Call::RegisterClassW, &error)) return 0;
-  if (windowClass == nullptr || windowClass->lpszClassName == nullptr || windowClass->lpfnWndProc == nullptr) {
+  if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
+      windowClass->lpfnWndProc == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -78,8 +79,8 @@ BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE instance) {
   return TRUE;
 }
 
-HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                            int width, int height, HWND, HMENU, HINSTANCE instance, LPVOID) {
+HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND, HMENU, HINSTANCE instance, LPVOID) {
   DWORD error;
   if (sim::Injected(Call::CreateWindowExA, &error)) return nullptr;
   Machine& machine = Machine::Current();
@@ -118,6 +119,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
   if (Unknown(window)) return FALSE;
   Deliver(window, WM_DESTROY, 0, 0);
   Machine& machine = Machine::Current();
+  machine.windowing().destroyed.push_back(*machine.windowing().Find(window));
   machine.windowing().windows.erase(window);
   machine.ledger().Close(sim::Resource::Window, window);
   return TRUE;

@@ -21,8 +21,8 @@ ATOM Windowing::FindClassAtom(std::u16string_view name, HINSTANCE instance, bool
   return systemToo ? system : 0;
 }
 
-const WindowClass* Windowing::FindClass(std::u16string_view name, HINSTANCE instance) const {
-  auto found = classes.find(FindClassAtom(name, instance, true));
+const WindowClass* Windowing::FindClass(std::u16string_view name, HINSTANCE instance, bool systemToo) const {
+  auto found = classes.find(FindClassAtom(name, instance, systemToo));
   return found == classes.end() ? nullptr : &found->second;
 }
 

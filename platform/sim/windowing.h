@@ -49,13 +49,14 @@ class Windowing {
 
   std::map<ATOM, WindowClass> classes;
   std::map<HWND, Window> windows;
+  std::vector<Window> destroyed;      // every window destroyed, as it was at the end
   std::vector<PostedMessage> posted;  // the thread's queue, oldest first
   std::optional<int> quitCode;        // set by PostQuitMessage
 
-  // The class CreateWindowEx finds for a name and instance: the one registered for that very
-  // instance, else the system's; names compare without case.
-  const WindowClass* FindClass(std::u16string_view name, HINSTANCE instance) const;
+  // The class registered under a name for that very instance, else (when systemToo) the
+  // system's, as CreateWindowEx looks it up; names compare without case. 0 or null: none.
   ATOM FindClassAtom(std::u16string_view name, HINSTANCE instance, bool systemToo) const;
+  const WindowClass* FindClass(std::u16string_view name, HINSTANCE instance, bool systemToo) const;
   Window* Find(HWND window);
   // The first window with this name, or null.
   HWND FindByName(std::string_view name) const;

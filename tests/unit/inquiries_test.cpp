@@ -1,6 +1,6 @@
 // Host name, OS level, locale, language settings and the environment listing.
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -99,7 +99,10 @@ TEST_F(InquiriesTest, EnvironmentListingIsExactlyOneString) {
     bool blockFails;
     const char* expected;
   } cases[] = {
-      {"variables", {u"PATH=C:\\windows", u"=C:=C:\\work", u"QOR_TEST=1"}, false, "PATH=C:\\windows\nQOR_TEST=1\n"},
+      {"variables",
+       {u"PATH=C:\\windows", u"=C:=C:\\work", u"QOR_TEST=1"},
+       false,
+       "PATH=C:\\windows\nQOR_TEST=1\n"},
       {"empty environment", {}, false, ""},
       {"unreadable environment", {u"PATH=C:\\windows"}, true, ""},
   };

@@ -58,25 +58,58 @@ TEST_F(ProcessorTest, DescriptionsAndVerdictsByLevelAndVendor) {
     const char* description;
     int verdict;
   } cases[] = {
-      {"family", 6, 0x0F0B, sim::Utf16Bytes(u"GenuineIntel"), {}, "Intel Pentium  Family Model 15  Stepping 11", 0},
+      {"family",
+       6,
+       0x0F0B,
+       sim::Utf16Bytes(u"GenuineIntel"),
+       {},
+       "Intel Pentium  Family Model 15  Stepping 11",
+       0},
       {"pentium", 5, 0x0204, sim::Utf16Bytes(u"GenuineIntel"), {}, "Intel Pentium Model 2  Stepping 4", -1},
       {"80486", 4, 0x0023, sim::Utf16Bytes(u"GenuineIntel"), {}, "Intel 80486 Model -8  Stepping 35", -1},
-      {"80386", 3, 0xFF43, sim::Utf16Bytes(u"GenuineIntel"), {}, "Intel 80386 Model 4074  Stepping 65347", -1},
-      {"low level", 1, 0xFFFF, sim::Utf16Bytes(u"GenuineIntel"), {}, "Intel Pentium  Family Model 255  Stepping 255",
+      {"80386",
+       3,
+       0xFF43,
+       sim::Utf16Bytes(u"GenuineIntel"),
+       {},
+       "Intel 80386 Model 4074  Stepping 65347",
+       -1},
+      {"low level",
+       1,
+       0xFFFF,
+       sim::Utf16Bytes(u"GenuineIntel"),
+       {},
+       "Intel Pentium  Family Model 255  Stepping 255",
        0},
-      {"unterminated vendor", 6, 0x0102, sim::Utf16Bytes(u"GenuineIntel", false), {},
-       "Intel Pentium  Family Model 1  Stepping 2", 0},
-      {"odd-sized vendor", 6, 0x0102, sim::Bytes{'G', 0, 'e', 0, 'n', 0, 'u', 0, 'i', 0, 'n', 0, 'e', 0, 'I', 0, 'n',
-                                                 0, 't', 0, 'e', 0, 'l', 0, 'X'},
-       {}, "Intel Pentium  Family Model 1  Stepping 2", 0},
+      {"unterminated vendor",
+       6,
+       0x0102,
+       sim::Utf16Bytes(u"GenuineIntel", false),
+       {},
+       "Intel Pentium  Family Model 1  Stepping 2",
+       0},
+      {"odd-sized vendor",
+       6,
+       0x0102,
+       sim::Bytes{'G', 0,   'e', 0,   'n', 0,   'u', 0,   'i', 0,   'n', 0,  'e',
+                  0,   'I', 0,   'n', 0,   't', 0,   'e', 0,   'l', 0,   'X'},
+       {},
+       "Intel Pentium  Family Model 1  Stepping 2",
+       0},
       {"no vendor", 6, 0x0102, std::nullopt, {}, "Intel Pentium  Family Model 1  Stepping 2", -2},
-      {"oversized vendor", 6, 0x0102, sim::Utf16Bytes(longText), {}, "Intel Pentium  Family Model 1  Stepping 2", -2},
+      {"oversized vendor",
+       6,
+       0x0102,
+       sim::Utf16Bytes(longText),
+       {},
+       "Intel Pentium  Family Model 1  Stepping 2",
+       -2},
       {"other vendor", 6, 0x0102, sim::Utf16Bytes(u"AuthenticAMD"), sim::Utf16Bytes(u"AMD64 Family 25"),
        "AMD64 Family 25, AuthenticAMD", -1},
       {"trailing blank", 6, 0x0102, sim::Utf16Bytes(u"GenuineIntel "), sim::Utf16Bytes(u"x86"),
        "x86, GenuineIntel ", -1},
-      {"longer vendor", 6, 0x0102, sim::Utf16Bytes(u"GenuineIntel2"), sim::Utf16Bytes(u"x86"), "x86, GenuineIntel2",
-       -1},
+      {"longer vendor", 6, 0x0102, sim::Utf16Bytes(u"GenuineIntel2"), sim::Utf16Bytes(u"x86"),
+       "x86, GenuineIntel2", -1},
       {"short vendor", 6, 0x0102, sim::Utf16Bytes(u"Genuine"), sim::Utf16Bytes(u"x86"), "x86, Genuine", -1},
       {"empty vendor", 6, 0x0102, sim::Bytes{}, sim::Utf16Bytes(u"x86"), "x86, ", -1},
       {"no identifier", 6, 0x0102, sim::Utf16Bytes(u"AuthenticAMD"), std::nullopt, ", AuthenticAMD", -1},
@@ -105,7 +138,8 @@ TEST_F(ProcessorTest, MissingProcessorKeyGivesMinusTwoWithTheLevelDescription) {
 }
 
 TEST_F(ProcessorTest, OtherArchitecturesWriteOnlyTheReference) {
-  for (WORD architecture : {PROCESSOR_ARCHITECTURE_AMD64, PROCESSOR_ARCHITECTURE_ARM64, PROCESSOR_ARCHITECTURE_IA64}) {
+  for (WORD architecture :
+       {PROCESSOR_ARCHITECTURE_AMD64, PROCESSOR_ARCHITECTURE_ARM64, PROCESSOR_ARCHITECTURE_IA64}) {
     SetProcessor(architecture, 6, 0x0F0B);
     SetValue(u"VendorIdentifier", sim::Utf16Bytes(u"GenuineIntel"));
     Run run = Check();
@@ -185,7 +219,8 @@ TEST_F(ProcessorTest, DescriptionAndCount) {
   for (const auto& c : cases) {
     machine.registry().RemoveKey(HKEY_LOCAL_MACHINE, kProcessorKey);
     if (c.processorName)
-      machine.registry().SetString(HKEY_LOCAL_MACHINE, kProcessorKey, u"ProcessorNameString", *c.processorName);
+      machine.registry().SetString(HKEY_LOCAL_MACHINE, kProcessorKey, u"ProcessorNameString",
+                                   *c.processorName);
     machine.system().info.dwNumberOfProcessors = c.count;
     {
       QORDumpConfig config;
