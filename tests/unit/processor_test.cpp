@@ -112,6 +112,8 @@ TEST_F(ProcessorTest, DescriptionsAndVerdictsByLevelAndVendor) {
        "x86, GenuineIntel2", -1},
       {"short vendor", 6, 0x0102, sim::Utf16Bytes(u"Genuine"), sim::Utf16Bytes(u"x86"), "x86, Genuine", -1},
       {"empty vendor", 6, 0x0102, sim::Bytes{}, sim::Utf16Bytes(u"x86"), "x86, ", -1},
+      {"odd-sized unterminated identifier", 6, 0x0102, sim::Utf16Bytes(u"AuthenticAMD"),
+       sim::Bytes{'x', 0, '8', 0, '6', 0, 'Z'}, "x86, AuthenticAMD", -1},
       {"no identifier", 6, 0x0102, sim::Utf16Bytes(u"AuthenticAMD"), std::nullopt, ", AuthenticAMD", -1},
       {"oversized identifier", 6, 0x0102, sim::Utf16Bytes(u"AuthenticAMD"), sim::Utf16Bytes(longText),
        ", AuthenticAMD", -1},
@@ -134,7 +136,7 @@ TEST_F(ProcessorTest, MissingProcessorKeyGivesMinusTwoWithTheLevelDescription) {
   Run run = Check();
   EXPECT_EQ(run.verdict, -2);
   EXPECT_STREQ(run.description.c_str(), "Intel Pentium Model 2  Stepping 4");
-  EXPECT_EQ(machine.Calls(sim::Call::RegCloseKey), 0);
+  EXPECT_EQ(run.reference, Filled(kReference, 64, 64));
 }
 
 TEST_F(ProcessorTest, OtherArchitecturesWriteOnlyTheReference) {
