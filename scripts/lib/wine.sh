@@ -47,8 +47,11 @@ qor_prepare_prefix() {
   if [[ ! -f $WINEPREFIX/system.reg ]]; then
     mkdir -p "$WINEPREFIX"
     # Without wine32 wineboot fails on the missing 32-bit half; the 64-bit prefix is complete.
-    # The registry files are written when the wineserver exits.
     wineboot -i >"$WINEPREFIX.boot.log" 2>&1
+    # A crash prints its backtrace and ends the program instead of waiting in a dialog.
+    "$QOR_WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      >>"$WINEPREFIX.boot.log" 2>&1
+    # The registry files are written when the wineserver exits.
     wineserver -w
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
       cat "$WINEPREFIX.boot.log" >&2
