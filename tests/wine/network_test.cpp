@@ -168,7 +168,7 @@ void WaitForCards() {
 
 // Saves the network-cards subkeys and puts them back after each test, so tests that remove
 // them leave the machine as Wine made it.
-class WineNetworkTest : public ::testing::Test {
+class WineNetwork : public ::testing::Test {
  protected:
   struct Card {
     std::wstring name;
@@ -231,7 +231,7 @@ class WineNetworkTest : public ::testing::Test {
   QORDumpConfig _Config;
 };
 
-TEST_F(WineNetworkTest, RegistryPathReportsEachCardWithItsHardwareAddress) {
+TEST_F(WineNetwork, RegistryPathReportsEachCardWithItsHardwareAddress) {
   HKEY before = NextKeyHandle();
   Outcome outcome = Enumerate(_Config);
   EXPECT_EQ(NextKeyHandle(), before) << "a key or device handle was left open";
@@ -258,7 +258,7 @@ TEST_F(WineNetworkTest, RegistryPathReportsEachCardWithItsHardwareAddress) {
   EXPECT_EQ(loopbacks, 1);
 }
 
-TEST_F(WineNetworkTest, FirstAdapterQueryReturnsTheFirstRegistryEntry) {
+TEST_F(WineNetwork, FirstAdapterQueryReturnsTheFirstRegistryEntry) {
   Outcome outcome = Enumerate(_Config);
   ASSERT_FALSE(outcome.addresses.empty());
   QORUnicodeString address("untouched");
@@ -276,7 +276,7 @@ TEST_F(WineNetworkTest, FirstAdapterQueryReturnsTheFirstRegistryEntry) {
   EXPECT_EQ(address.ConvertToChar(), outcome.addresses.front());
 }
 
-TEST_F(WineNetworkTest, WithoutCardsTheFirstNetbiosAddressIsReported) {
+TEST_F(WineNetwork, WithoutCardsTheFirstNetbiosAddressIsReported) {
   RemoveAllCards();
   HKEY before = NextKeyHandle();
   Outcome outcome = Enumerate(_Config);
@@ -296,7 +296,7 @@ TEST_F(WineNetworkTest, WithoutCardsTheFirstNetbiosAddressIsReported) {
   EXPECT_TRUE(known) << expected;
 }
 
-TEST_F(WineNetworkTest, WithoutTheCardsKeyTheStatusIsMinus20AndListsStayUnchanged) {
+TEST_F(WineNetwork, WithoutTheCardsKeyTheStatusIsMinus20AndListsStayUnchanged) {
   RemoveAllCards();
   ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, kCards), ERROR_SUCCESS);
   QORListValQORUnicodeString addresses, descriptions;
