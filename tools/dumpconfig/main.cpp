@@ -13,7 +13,11 @@ int main(int argc, char** argv) {
   dumpconfig::Report report;
   dumpconfig::AddMemory(config, report);
   dumpconfig::AddProcessor(config, report);
+  dumpconfig::AddSystem(config, report);
+  dumpconfig::AddOpenGL(config, report);
+  dumpconfig::AddEnvironment(report, options.environment);
   dumpconfig::AddRuntimeDlls(config, report);
+  dumpconfig::AddNetwork(config, report);
 
   if (options.json) {
     report.WriteJson(std::cout);

@@ -9,6 +9,11 @@ namespace dumpconfig {
 
 void AddMemory(QORDumpConfig& config, Report& report);
 void AddProcessor(QORDumpConfig& config, Report& report);
+void AddSystem(QORDumpConfig& config, Report& report);
+void AddOpenGL(QORDumpConfig& config, Report& report);
+// The number of variables, and with listVariables (--env) the variables themselves.
+void AddEnvironment(Report& report, bool listVariables);
 void AddRuntimeDlls(QORDumpConfig& config, Report& report);
+void AddNetwork(QORDumpConfig& config, Report& report);
 
 }  // namespace dumpconfig
