@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "floors.h"
-#include "platform/scoped_file_handle.h"
+#include "platform/scoped_handle.h"
 #include "platform/scoped_reg_key.h"
 
 namespace bench {
@@ -36,8 +36,8 @@ void NetbiosFallback() {
 void QueryDriver(const WCHAR* serviceName) {
   WideText device = QOR_W("\\\\.\\");
   device += serviceName;
-  qor::ScopedFileHandle handle(CreateFileW(device.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                           nullptr, OPEN_EXISTING, 0, nullptr));
+  qor::ScopedHandle handle(CreateFileW(device.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr));
   if (!handle.IsValid()) return;
   DWORD oid = OID_802_3_CURRENT_ADDRESS;
   BYTE answer[4096];
