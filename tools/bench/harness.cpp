@@ -32,11 +32,8 @@ double Rounded(double value) { return std::round(value * 1e4) / 1e4; }
 }  // namespace
 
 Json Stats::ToJson() const {
-  return Json{{"median_ms", Rounded(medianMs)},
-              {"min_ms", Rounded(minMs)},
-              {"max_ms", Rounded(maxMs)},
-              {"spread", Rounded(spread)},
-              {"repetitions", repetitions}};
+  return Json{{"median_ms", Rounded(medianMs)}, {"min_ms", Rounded(minMs)},   {"max_ms", Rounded(maxMs)},
+              {"spread", Rounded(spread)},      {"repetitions", repetitions}, {"first_ms", Rounded(firstMs)}};
 }
 
 Stats Summarise(std::vector<double> samplesMs) {
@@ -53,12 +50,14 @@ Stats Summarise(std::vector<double> samplesMs) {
 }
 
 std::vector<Stats> Measure(const Plan& plan, const std::vector<Subject>& subjects) {
+  std::vector<double> firstMs;
   auto round = [&](std::vector<std::vector<double>>* samples) {
     double totalMs = 0;
     for (std::size_t i = 0; i < subjects.size(); ++i) {
       if (subjects[i].prepare) subjects[i].prepare();
       double ms = TimeOnce(subjects[i].run);
       totalMs += ms;
+      if (firstMs.size() < subjects.size()) firstMs.push_back(ms);
       if (samples != nullptr) (*samples)[i].push_back(ms);
     }
     return totalMs;
@@ -77,7 +76,10 @@ std::vector<Stats> Measure(const Plan& plan, const std::vector<Subject>& subject
   std::vector<std::vector<double>> samples(subjects.size());
   for (int i = 0; i < repetitions; ++i) round(&samples);
   std::vector<Stats> stats;
-  for (auto& subjectSamples : samples) stats.push_back(Summarise(std::move(subjectSamples)));
+  for (std::size_t i = 0; i < subjects.size(); ++i) {
+    stats.push_back(Summarise(std::move(samples[i])));
+    stats.back().firstMs = firstMs[i];
+  }
   return stats;
 }
 

@@ -17,6 +17,8 @@ struct Stats {
   // Interquartile range over the median: how far one repetition strays from another.
   double spread = 0;
   int repetitions = 0;
+  // The very first run in the process, before any warm-up: what a one-shot caller pays.
+  double firstMs = 0;
 
   Json ToJson() const;
 };

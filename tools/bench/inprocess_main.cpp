@@ -31,8 +31,13 @@ void FloorReport() {
 
 int main(int argc, char** argv) {
   bench::Plan plan = bench::ParsePlan(argc, argv, bench::Plan{});
-  QORDumpConfig shared;
-  // CheckDLL consumes the object's list, so each repetition gets a fresh object.
+  // Objects are made untimed, when a member first needs one, so that each member's first call
+  // pays only its own first-time costs.
+  std::optional<QORDumpConfig> shared;
+  auto useShared = [&] {
+    if (!shared) shared.emplace();
+  };
+  // CheckDLL consumes the object's list, so each of its repetitions gets a fresh object.
   std::optional<QORDumpConfig> fresh;
   const Member members[] = {
       {"construction", {[] { QORDumpConfig config; }}, {bench::FloorConstruction}},
@@ -40,10 +45,14 @@ int main(int argc, char** argv) {
        {[&] { bench::CheckEveryDLL(*fresh); }, [&] { fresh.emplace(); }},
        {bench::FloorCheckDLL}},
       {"check_network_adapter_ex",
-       {[&] { bench::ListNetworkAdapters(shared); }},
+       {[&] { bench::ListNetworkAdapters(*shared); }, useShared},
        {bench::FloorCheckNetworkAdapterEx}},
       {"check_opengl",
-       {[&] { bench::CheckOpenGL(shared); }, bench::DrainMessages},
+       {[&] { bench::CheckOpenGL(*shared); },
+        [&] {
+          useShared();
+          bench::DrainMessages();
+        }},
        {bench::FloorCheckOpenGL, bench::DrainMessages}},
       {"whole_report",
        {[] {
@@ -56,12 +65,11 @@ int main(int argc, char** argv) {
 
   bench::Json results = bench::Json::array();
   for (const Member& member : members) {
-    bench::Json row = {{"name", member.name}};
+    std::vector<bench::Stats> stats = bench::Measure(plan, {member.module, member.floor});
+    bench::Json row = {{"name", member.name}, {"module", stats[0].ToJson()}, {"floor", stats[1].ToJson()}};
+    // After the timing, so that its runs are not the first ones.
     bench::Json census = bench::CompareCalls(member.module, member.floor);
     if (!census.is_null()) row["calls"] = census;
-    std::vector<bench::Stats> stats = bench::Measure(plan, {member.module, member.floor});
-    row["module"] = stats[0].ToJson();
-    row["floor"] = stats[1].ToJson();
     results.push_back(row);
   }
 #ifdef _WIN32

@@ -56,7 +56,7 @@ std::string Label(std::wstring command, const std::wstring& here) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::Plan plan = bench::ParsePlan(argc, argv, bench::Plan{1, 7, 50, 10.0});
+  bench::Plan plan = bench::ParsePlan(argc, argv, bench::Plan{1, 9, 50, 20.0});
   const std::wstring here = OwnDirectory();
   const Group groups[] = {
       {"dumpconfig", {L"\"" + here + L"dumpconfig.exe\" --json"}},

@@ -82,7 +82,7 @@ Json Processes(const Json& measured, const Json& previous) {
 
 Json InProcess(const char* title, const char* key, const Json& measured, const Json& previous) {
   std::printf("In process, %s: module against its floor (median ms)\n", title);
-  std::printf("  %-26s %10s %10s %7s %5s\n", "", "module", "floor", "ratio", "reps");
+  std::printf("  %-26s %10s %10s %7s %5s %12s\n", "", "module", "floor", "ratio", "reps", "first call");
   Json result = Json::array();
   std::size_t index = 0;
   for (const Json& member : measured["members"]) {
@@ -90,10 +90,10 @@ Json InProcess(const char* title, const char* key, const Json& measured, const J
     Json row = member;
     row["ratio"] = ratio;
     std::string at = "/in_process/" + std::string(key) + "/" + std::to_string(index++) + "/ratio";
-    std::printf("  %-26s %10.4f %10.4f %7.3f %5d  %s%s\n", member["name"].get<std::string>().c_str(),
+    std::printf("  %-26s %10.4f %10.4f %7.3f %5d %12.4f  %s%s\n", member["name"].get<std::string>().c_str(),
                 Median(member["module"]), Median(member["floor"]), ratio,
-                member["module"].value("repetitions", 0), Verdict(ratio, kFloorGoal).c_str(),
-                Was(previous, Json::json_pointer(at), "%.3f").c_str());
+                member["module"].value("repetitions", 0), member["module"].value("first_ms", 0.0),
+                Verdict(ratio, kFloorGoal).c_str(), Was(previous, Json::json_pointer(at), "%.3f").c_str());
     result.push_back(row);
   }
   for (const Json& member : measured["members"])
