@@ -63,13 +63,11 @@ std::vector<Stats> Measure(const Plan& plan, const std::vector<Subject>& subject
     return totalMs;
   };
 
-  double warmupMs = 0;
-  for (int i = 0; i < plan.warmup; ++i) warmupMs += round(nullptr);
+  // The last warm-up round sets the count: the first one carries the process's first-time costs.
+  double lastRoundMs = 0;
+  for (int i = 0; i < plan.warmup; ++i) lastRoundMs = round(nullptr);
   int repetitions = plan.minRepetitions;
-  if (plan.warmup > 0 && warmupMs > 0) {
-    double perRound = warmupMs / plan.warmup;
-    repetitions = static_cast<int>(plan.budgetSeconds * 1000.0 / perRound);
-  }
+  if (lastRoundMs > 0) repetitions = static_cast<int>(plan.budgetSeconds * 1000.0 / lastRoundMs);
   repetitions =
       std::clamp(repetitions, plan.minRepetitions, std::max(plan.minRepetitions, plan.maxRepetitions));
 
