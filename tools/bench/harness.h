@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <string>
 #include <vector>
 
 namespace bench {
