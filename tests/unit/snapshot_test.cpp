@@ -1,5 +1,7 @@
 // The snapshot object: clock read, construction defaults, copying, assignment and destruction.
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "QORDumpConfig.h"
 #include "machine_fixture.h"
@@ -59,6 +61,76 @@ TEST_F(SnapshotTest, EmptyMachineLeavesStringsEmptyAndCountsZero) {
         config.GetDriverDate(), config.GetProductVersion(), config.GetFileVersion(), config.GetFile(),
         config.GetDate()})
     EXPECT_EQ(text.GetLengthInChar(), 0) << text.ConvertToChar();
+}
+
+// Every accessor of the snapshot as one comparable text.
+std::string Accessors(QORDumpConfig& c) {
+  std::string all;
+  for (int value : {c.GetHorizontalResolution(), c.GetVerticalResolution(), c.GetRefreshRate(), c.GetPlanes(),
+                    c.GetBitPixels(), c.GetNumColors(), c.GetColorRes(), c.GetHardwareMemorySize(),
+                    c.GetNbDLL()})
+    all += std::to_string(value) + "|";
+  all += std::to_string(c.GetClockSpeed()) + "|";
+  for (QORUnicodeString text :
+       {c.GetPhysicalMemory(), c.GetVirtualMemory(), c.GetPaging(), c.GetHardwareAdapterString(),
+        c.GetHardwareBiosString(), c.GetHardwareChipType(), c.GetHardwareDacType(), c.GetDriverImagePath(),
+        c.GetDriverDLL(), c.GetDriverProductVersion(), c.GetDriverFileVersion(), c.GetDriverFile(),
+        c.GetDriverDate(), c.GetProductVersion(), c.GetFileVersion(), c.GetFile(), c.GetDate()})
+    all += std::string(text.ConvertToChar()) + "|";
+  return all;
+}
+
+class CopyTest : public SnapshotTest {
+ protected:
+  void SetUp() override {
+    machine.registry().SetDword(HKEY_LOCAL_MACHINE, kProcessorKey, u"~MHz", 3101);
+    machine.display().caps[HORZRES] = 2560;
+    machine.system().memory.ullTotalPhys = 3ull << 30;
+  }
+};
+
+TEST_F(CopyTest, CopyAndAssignmentAnswerLikeTheSource) {
+  QORDumpConfig source;
+  const std::string expected = Accessors(source);
+  EXPECT_NE(expected.find("2560|"), std::string::npos);
+  EXPECT_NE(expected.find("3101|"), std::string::npos);
+
+  QORDumpConfig copy(source);
+  EXPECT_EQ(Accessors(copy), expected);
+
+  machine.display().caps[HORZRES] = 640;
+  QORDumpConfig target;
+  target = source;
+  EXPECT_EQ(Accessors(target), expected);
+
+  QORDumpConfig& same = source;
+  source = same;
+  EXPECT_EQ(Accessors(source), expected);
+}
+
+// Under the sanitizer build these prove that every list is released exactly once: a double
+// release or a leaked list fails the run.
+TEST_F(CopyTest, ListsAreReleasedOnceWhateverTheOrder) {
+  {
+    auto source = std::make_unique<QORDumpConfig>();
+    auto copy = std::make_unique<QORDumpConfig>(*source);
+    source.reset();
+    EXPECT_EQ(copy->GetNbDLL(), 5);
+  }
+  {
+    auto source = std::make_unique<QORDumpConfig>();
+    auto copy = std::make_unique<QORDumpConfig>(*source);
+    copy.reset();
+    EXPECT_EQ(source->GetNbDLL(), 5);
+  }
+  {
+    QORDumpConfig a, b;
+    a = b;  // gives up a's own list
+    b = a;
+    a = a;
+    EXPECT_EQ(a.GetNbDLL(), 5);
+  }
+  ExpectNothingOpen();
 }
 
 TEST_F(SnapshotTest, MarkerReturnsOneWithOrWithoutObjects) {

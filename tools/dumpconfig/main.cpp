@@ -2,12 +2,28 @@
 #include <iostream>
 
 #include "QORDumpConfig.h"
-#include "report.h"
+#include "options.h"
+#include "sections.h"
 
-int main() {
+int main(int argc, char** argv) {
+  dumpconfig::Options options;
+  if (auto exitCode = dumpconfig::ParseOptions(argc, argv, options, std::cout, std::cerr)) return *exitCode;
+
   QORDumpConfig config;
-  dumpconfig::PrintMemory(config, std::cout);
-  dumpconfig::PrintProcessor(config, std::cout);
-  dumpconfig::PrintRuntimeDlls(config, std::cout);
+  dumpconfig::Report report;
+  dumpconfig::AddMemory(config, report);
+  dumpconfig::AddProcessor(config, report);
+  dumpconfig::AddSystem(config, report);
+  dumpconfig::AddOpenGL(config, report);
+  dumpconfig::AddEnvironment(report, options.environment);
+  dumpconfig::AddRuntimeDlls(config, report);
+
+  if (options.json) {
+    report.WriteJson(std::cout);
+  } else {
+    report.WriteText(std::cout);
+  }
+  for (const auto& check : options.failOn)
+    if (!report.Passed(check)) return 1;
   return 0;
 }
