@@ -43,7 +43,11 @@ qor_prepare_prefix() {
     return 1
   fi
   export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  [[ ${2:-} == fresh ]] && rm -rf "$WINEPREFIX"
+  if [[ ${2:-} == fresh && -d $WINEPREFIX ]]; then
+    # A server still running on the old prefix (a run by hand) would keep it alive.
+    wineserver -k 2>/dev/null
+    rm -rf "$WINEPREFIX"
+  fi
   if [[ ! -f $WINEPREFIX/system.reg ]]; then
     mkdir -p "$WINEPREFIX"
     # Without wine32 wineboot fails on the missing 32-bit half; the 64-bit prefix is complete.
