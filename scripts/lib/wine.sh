@@ -4,14 +4,6 @@
 QOR_WINE=$(command -v wine64 || { [[ -x /usr/lib/wine/wine64 ]] && echo /usr/lib/wine/wine64; } || command -v wine || true)
 QOR_XVFB_PID=""
 
-# The environments of the Wine suite, chosen by the prefix of a test suite's name (see
-# tests/wine/README.md): "prefix|VAR=value ..." where an empty value unsets the variable.
-# Tests whose suite name has none of these prefixes run with the display and the defaults.
-WINE_ENVIRONMENTS=(
-  "NoDisplay|DISPLAY="
-  "NoOpenGL|WINEDLLOVERRIDES=mscoree,mshtml=;opengl32=d"
-)
-
 # Starts Xvfb on a display it picks itself (race-free through -displayfd) and exports DISPLAY.
 qor_start_xvfb() {
   if ! command -v Xvfb >/dev/null; then
