@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   dumpconfig::AddOpenGL(config, report);
   dumpconfig::AddEnvironment(report, options.environment);
   dumpconfig::AddRuntimeDlls(config, report);
+  dumpconfig::AddNetwork(config, report);
 
   if (options.json) {
     report.WriteJson(std::cout);

@@ -14,5 +14,6 @@ void AddOpenGL(QORDumpConfig& config, Report& report);
 // The number of variables, and with listVariables (--env) the variables themselves.
 void AddEnvironment(Report& report, bool listVariables);
 void AddRuntimeDlls(QORDumpConfig& config, Report& report);
+void AddNetwork(QORDumpConfig& config, Report& report);
 
 }  // namespace dumpconfig
