@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test (sourced): a virtual X server and a Wine prefix inside
+# Shared by the scripts that run Wine (sourced): a virtual X server and a Wine prefix inside
 # the build tree, both stopped again by qor_stop_wine_session (scripts call it from their EXIT trap).
 
 QOR_WINE=$(command -v wine64 || { [[ -x /usr/lib/wine/wine64 ]] && echo /usr/lib/wine/wine64; } || command -v wine || true)
