@@ -49,11 +49,13 @@ std::string Verdict(double ratio, double goal) { return ratio > 0 && ratio <= go
 Json Processes(const Json& measured, const Json& previous) {
   const Json& groups = measured["groups"];
   Json ratios = {{"dumpconfig_over_peers", Ratio(groups["dumpconfig"], groups["peers"])},
-                 {"dumpconfig_over_empty", Ratio(groups["dumpconfig"], groups["empty"])}};
+                 {"dumpconfig_over_empty", Ratio(groups["dumpconfig"], groups["empty"])},
+                 {"without_opengl_over_empty", Ratio(groups["dumpconfig_without_opengl"], groups["empty"])}};
   std::printf("Whole process under Wine, each started with CreateProcessW and waited for\n");
   std::printf("  %-52s %10s %8s %5s\n", "", "median ms", "spread", "reps");
   const std::pair<const char*, const char*> rows[] = {
       {"dumpconfig", "dumpconfig.exe --json"},
+      {"dumpconfig_without_opengl", "the same without opengl32 (WINEDLLOVERRIDES)"},
       {"peers", "ipconfig /all, wmic cpu|os|nic|videocontroller get"},
       {"empty", "empty program"}};
   for (const auto& [key, label] : rows) {
@@ -72,9 +74,12 @@ Json Processes(const Json& measured, const Json& previous) {
   std::printf("  dumpconfig / peers  %6.3f  goal < %.1f: %s%s\n", peers, kPeersGoal,
               Verdict(peers, kPeersGoal).c_str(),
               Was(previous, Json::json_pointer("/processes/ratios/dumpconfig_over_peers"), "%.3f").c_str());
-  std::printf("  dumpconfig / empty  %6.2f  (as close to 1 as the OpenGL check allows)%s\n\n",
+  std::printf("  dumpconfig / empty  %6.2f  (as close to 1 as the OpenGL check allows)%s\n",
               ratios["dumpconfig_over_empty"].get<double>(),
               Was(previous, Json::json_pointer("/processes/ratios/dumpconfig_over_empty"), "%.2f").c_str());
+  std::printf(
+      "  without opengl32 / empty  %6.2f%s\n\n", ratios["without_opengl_over_empty"].get<double>(),
+      Was(previous, Json::json_pointer("/processes/ratios/without_opengl_over_empty"), "%.2f").c_str());
   Json result = measured;
   result["ratios"] = ratios;
   return result;
