@@ -1,10 +1,11 @@
 // bench_processes: whole processes, each started from here with CreateProcessW and waited for,
-// so that every one pays the same start-up: dumpconfig.exe --json, the same without opengl32
-// (what the OpenGL check costs the process), the programs an administrator would run for the same
-// facts one after the other, and an empty program.
-// Writes the figures as one JSON document to stdout. Options as bench_inprocess.
+// so that every one pays the same start-up: dumpconfig.exe --json; dumpconfig.exe --version, which
+// loads the same DLLs and asks the module nothing; the programs an administrator would run for the
+// same facts, one after the other; and an empty program. Writes the figures as one JSON document
+// to stdout. Options as bench_inprocess, and --dumpconfig-only for the first group alone (Wine
+// takes DLL overrides from the environment this program was started with, not from the block
+// given to CreateProcessW, so a run without opengl32 is a run of its own).
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,29 +15,10 @@
 
 namespace {
 
-struct Command {
-  std::wstring line;
-  // The whole environment block of the process; empty: this program's own.
-  std::wstring environment = {};
-};
-
 struct Group {
   const char* name;
-  std::vector<Command> commands;
+  std::vector<std::wstring> commands;
 };
-
-constexpr wchar_t kOverrides[] = L"WINEDLLOVERRIDES=";
-
-// This program's environment with Wine's DLL overrides replaced by `overrides`.
-std::wstring EnvironmentWithOverrides(const std::wstring& overrides) {
-  std::unique_ptr<wchar_t, decltype(&FreeEnvironmentStringsW)> own(GetEnvironmentStringsW(),
-                                                                   &FreeEnvironmentStringsW);
-  std::wstring block;
-  for (const wchar_t* entry = own.get(); entry != nullptr && *entry != 0; entry += wcslen(entry) + 1)
-    if (std::wstring(entry).rfind(kOverrides, 0) != 0) block.append(entry).push_back(L'\0');
-  block.append(kOverrides).append(overrides).push_back(L'\0');
-  return block;
-}
 
 std::wstring OwnDirectory() {
   wchar_t path[MAX_PATH] = {};
@@ -47,7 +29,7 @@ std::wstring OwnDirectory() {
 
 // Runs one command line with its output thrown away, as a script that keeps only the file it
 // writes would; returns its exit code, or -1 when it could not be started.
-long RunToEnd(const Command& command) {
+long RunToEnd(const std::wstring& command) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   qor::ScopedHandle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     &inheritable, OPEN_EXISTING, 0, nullptr));
@@ -56,10 +38,8 @@ long RunToEnd(const Command& command) {
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.Get();
   PROCESS_INFORMATION process{};
-  std::wstring line = command.line;  // CreateProcessW may write into the command line
-  std::wstring environment = command.environment;
-  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                      environment.empty() ? nullptr : &environment[0], nullptr, &startup, &process))
+  std::wstring line = command;  // CreateProcessW may write into the command line
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
     return -1;
   qor::ScopedHandle processHandle(process.hProcess);
   qor::ScopedHandle threadHandle(process.hThread);
@@ -70,9 +50,7 @@ long RunToEnd(const Command& command) {
 }
 
 // The command as a person would write it: without our folder and the quotes around it.
-std::string Label(const Command& command, const std::wstring& here, const std::wstring& overrides) {
-  std::wstring text =
-      command.environment.empty() ? command.line : kOverrides + overrides + L" " + command.line;
+std::string Label(std::wstring text, const std::wstring& here) {
   for (const std::wstring& noise : {L"\"" + here, std::wstring(L"\"")})
     for (std::size_t at; (at = text.find(noise)) != std::wstring::npos;) text.erase(at, noise.size());
   return std::string(text.begin(), text.end());
@@ -83,28 +61,28 @@ std::string Label(const Command& command, const std::wstring& here, const std::w
 int main(int argc, char** argv) {
   bench::Plan plan = bench::ParsePlan(argc, argv, bench::Plan{1, 9, 50, 20.0});
   const std::wstring here = OwnDirectory();
-  const std::wstring dumpconfig = L"\"" + here + L"dumpconfig.exe\" --json";
-  // What scripts/test uses for a machine without OpenGL: CheckOpenGL then fails at once.
-  const std::wstring withoutOpenGL = L"mscoree,mshtml=;opengl32=d";
-  const Group groups[] = {
-      {"dumpconfig", {{dumpconfig}}},
-      {"dumpconfig_without_opengl", {{dumpconfig, EnvironmentWithOverrides(withoutOpenGL)}}},
+  const std::wstring dumpconfig = L"\"" + here + L"dumpconfig.exe\"";
+  std::vector<Group> groups = {
+      {"dumpconfig", {dumpconfig + L" --json"}},
+      {"dumpconfig_version", {dumpconfig + L" --version"}},
       {"peers",
-       {{L"ipconfig /all"},
-        {L"wmic cpu get name,manufacturer,numberofcores,numberoflogicalprocessors,maxclockspeed"},
-        {L"wmic os get caption,version,buildnumber,csname,locale,totalvisiblememorysize"},
-        {L"wmic nic get description,macaddress"},
-        {L"wmic path win32_videocontroller get name,adapterram,driverversion,currenthorizontalresolution,"
-         L"currentverticalresolution,currentrefreshrate,currentbitsperpixel"}}},
-      {"empty", {{L"\"" + here + L"bench_empty.exe\""}}},
+       {L"ipconfig /all",
+        L"wmic cpu get name,manufacturer,numberofcores,numberoflogicalprocessors,maxclockspeed",
+        L"wmic os get caption,version,buildnumber,csname,locale,totalvisiblememorysize",
+        L"wmic nic get description,macaddress",
+        L"wmic path win32_videocontroller get name,adapterram,driverversion,currenthorizontalresolution,"
+        L"currentverticalresolution,currentrefreshrate,currentbitsperpixel"}},
+      {"empty", {L"\"" + here + L"bench_empty.exe\""}},
   };
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--dumpconfig-only") groups.resize(1);
 
   // Each command once first, so that one that cannot run is reported rather than timed.
   bench::Json exitCodes = bench::Json::object();
   for (const Group& group : groups)
-    for (const Command& command : group.commands) {
+    for (const std::wstring& command : group.commands) {
       long code = RunToEnd(command);
-      std::string label = Label(command, here, withoutOpenGL);
+      std::string label = Label(command, here);
       exitCodes[label] = code;
       if (code == -1) {
         std::cerr << "bench_processes: cannot start " << label << "\n";
@@ -115,7 +93,7 @@ int main(int argc, char** argv) {
   std::vector<bench::Subject> subjects;
   for (const Group& group : groups)
     subjects.push_back({[&group] {
-      for (const Command& command : group.commands) RunToEnd(command);
+      for (const std::wstring& command : group.commands) RunToEnd(command);
     }});
   std::vector<bench::Stats> stats = bench::Measure(plan, subjects);
 

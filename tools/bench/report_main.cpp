@@ -2,7 +2,8 @@
 // bench_processes and of the two flavours of bench_inprocess, prints the table with the ratios
 // against their goals and writes everything, with the machine's core count and the date, as one
 // JSON document. When that file is there already, its figures are shown beside the new ones.
-// Usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json
+// Usage: bench_report OUT PROCESSES.json WITHOUT_OPENGL.json WINDOWS.json NATIVE.json
+// (WITHOUT_OPENGL.json: bench_processes --dumpconfig-only, run with opengl32 disabled)
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -46,7 +47,8 @@ std::string Was(const Json& previous, const Json::json_pointer& at, const char* 
 
 std::string Verdict(double ratio, double goal) { return ratio > 0 && ratio <= goal ? "met" : "MISSED"; }
 
-Json Processes(const Json& measured, const Json& previous) {
+Json Processes(Json measured, const Json& withoutOpenGL, const Json& previous) {
+  measured["groups"]["dumpconfig_without_opengl"] = withoutOpenGL["groups"]["dumpconfig"];
   const Json& groups = measured["groups"];
   Json ratios = {{"dumpconfig_over_peers", Ratio(groups["dumpconfig"], groups["peers"])},
                  {"dumpconfig_over_empty", Ratio(groups["dumpconfig"], groups["empty"])},
@@ -55,7 +57,8 @@ Json Processes(const Json& measured, const Json& previous) {
   std::printf("  %-52s %10s %8s %5s\n", "", "median ms", "spread", "reps");
   const std::pair<const char*, const char*> rows[] = {
       {"dumpconfig", "dumpconfig.exe --json"},
-      {"dumpconfig_without_opengl", "the same without opengl32 (WINEDLLOVERRIDES)"},
+      {"dumpconfig_without_opengl", "the same with opengl32 disabled (WINEDLLOVERRIDES)"},
+      {"dumpconfig_version", "dumpconfig.exe --version (DLLs loaded, no module call)"},
       {"peers", "ipconfig /all, wmic cpu|os|nic|videocontroller get"},
       {"empty", "empty program"}};
   for (const auto& [key, label] : rows) {
@@ -114,14 +117,15 @@ Json InProcess(const char* title, const char* key, const Json& measured, const J
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json\n";
+  if (argc != 6) {
+    std::cerr << "usage: bench_report OUT PROCESSES.json WITHOUT_OPENGL.json WINDOWS.json NATIVE.json\n";
     return 2;
   }
   const std::string out = argv[1];
   Json previous = Read(out);
-  Json processes = Read(argv[2]), windows = Read(argv[3]), native = Read(argv[4]);
-  if (!processes.is_object() || !windows.is_object() || !native.is_object()) {
+  Json processes = Read(argv[2]), withoutOpenGL = Read(argv[3]), windows = Read(argv[4]),
+       native = Read(argv[5]);
+  if (!processes.is_object() || !withoutOpenGL.is_object() || !windows.is_object() || !native.is_object()) {
     std::cerr << "bench_report: a run's figures are missing or unreadable\n";
     return 1;
   }
@@ -133,7 +137,7 @@ int main(int argc, char** argv) {
   std::printf("QORDumpConfig benchmark, %s, %u cores\n\n", date, cores);
 
   Json document = {{"date", date}, {"cores", cores}};
-  document["processes"] = Processes(processes, previous);
+  document["processes"] = Processes(processes, withoutOpenGL, previous);
   document["in_process"] = {
       {"windows", InProcess("Windows build under Wine", "windows", windows, previous)},
       {"native", InProcess("native build over the simulated machine", "native", native, previous)}};
