@@ -14,7 +14,7 @@ constexpr const WCHAR* kFirstDevice = QOR_W("\\Device\\Video0");
 constexpr const WCHAR* kFallbackService = QOR_W("System\\ControlSet001\\Services\\nv");
 // "\Registry\Machine\", the kernel's name for HKEY_LOCAL_MACHINE, which the device path starts with.
 constexpr DWORD kKernelPrefixBytes = 36;
-// The last 7 characters of the device path ("\Video0" or "\Device0") and its terminator.
+// The last 7 characters of the device path (such as "Device0") and its terminator.
 constexpr DWORD kDeviceSuffixBytes = 16;
 constexpr DWORD kServicePathBytes = 520;
 constexpr DWORD kTextReadBytes = 512;
