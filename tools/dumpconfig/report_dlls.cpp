@@ -7,8 +7,14 @@
 namespace dumpconfig {
 
 namespace {
-const char* StatusMeaning(int status) {
-  switch (status) {
+// A status no check writes marks the records the check left without a verdict.
+constexpr int kNoVerdict = 1;
+
+const char* StatusMeaning(const CheckDLLStatus& record) {
+  if (record._Status == kNoVerdict)
+    return record._FoundDate.GetLengthInChar() != 0 ? "no version resource, date meets the minimum"
+                                                    : "version data unreadable";
+  switch (record._Status) {
     case 0:
       return "ok";
     case -1:
@@ -24,13 +30,11 @@ const char* StatusMeaning(int status) {
 }  // namespace
 
 void PrintRuntimeDlls(QORDumpConfig& config, std::ostream& out) {
-  // A status no check writes marks the records the check left without a verdict.
-  constexpr int kNotJudged = 1;
   std::vector<CheckDLLStatus> records(
       static_cast<std::size_t>(config.GetNbDLL() > 0 ? config.GetNbDLL() : 0));
   std::vector<CheckDLLStatus*> pointers;
   for (auto& record : records) {
-    record._Status = kNotJudged;
+    record._Status = kNoVerdict;
     pointers.push_back(&record);
   }
   if (!pointers.empty()) config.CheckDLL(pointers.data());
@@ -43,7 +47,7 @@ void PrintRuntimeDlls(QORDumpConfig& config, std::ostream& out) {
                                                                     : record._FoundDate.ConvertToChar();
     out << "  " << std::setw(14) << record._DLLName.ConvertToChar() << std::setw(14)
         << record._MinVersion.ConvertToChar() << std::setw(16) << found << std::right << record._Status
-        << std::left << " (" << StatusMeaning(record._Status) << ")\n";
+        << std::left << " (" << StatusMeaning(record) << ")\n";
   }
 }
 
