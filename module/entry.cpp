@@ -1,5 +1,6 @@
 // The module entry point and the marker function.
 #include "QORDumpConfig.h"
+#include "graphics/gl_window.h"
 #include "module/module_instance.h"
 
 namespace {
@@ -17,10 +18,14 @@ HINSTANCE ModuleInstance() { return g_instance; }
 #define QOR_ENTRY_EXPORT __attribute__((visibility("default")))
 #endif
 
-extern "C" QOR_ENTRY_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+// Unloaded by FreeLibrary (a null reserved argument), the module takes its window class with it,
+// so the class never outlives its window procedure. At process exit nothing needs giving back.
+extern "C" QOR_ENTRY_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
     g_instance = instance;
     DisableThreadLibraryCalls(instance);
+  } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
+    qor::UnregisterGLWindowClass();
   }
   return TRUE;
 }

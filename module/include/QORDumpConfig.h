@@ -86,7 +86,7 @@ class QORDUMPCONFIG_API QORDumpConfig {
   QORUnicodeString GetDate();
 
   // OpenGL.
-  int CheckOpenGL(int& available, int& software, int& major, int& minor);
+  int CheckOpenGL(int& requiredMajor, int& requiredMinor, int& foundMajor, int& foundMinor);
 
   // Network adapters.
   void CheckNetworkAdapterEx(int& status, QORRawCollint& unused, QORListValQORUnicodeString& addresses,

@@ -10,9 +10,13 @@ HDC WINAPI GetDC(HWND window) {
   DWORD error;
   if (sim::Injected(Call::GetDC, &error)) return nullptr;
   Machine& machine = Machine::Current();
+  if (window != nullptr && machine.windowing().Find(window) == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
   HDC dc = machine.NewHandle<HDC>();
   machine.display().heldContexts[dc] = window;
-  machine.ledger().Open(sim::Resource::DeviceContext, dc, window == nullptr ? "screen" : "window");
+  machine.ledger().Open(sim::Resource::DeviceContext, dc, window == nullptr ? "screen" : machine.windowing().Find(window)->name);
   return dc;
 }
 

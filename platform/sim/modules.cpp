@@ -1,13 +1,27 @@
 #include "platform/sim/modules.h"
 
 #include "platform/sim/text.h"
+#include "platform/sim/win32/opengl.h"
 #include "platform/sim/win32/system.h"
 
 namespace sim {
 
+namespace {
+template <typename Function>
+FARPROC Export(Function* function) {
+  return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(function));
+}
+}  // namespace
+
 Modules::Modules() {
+  Add(kProgram);
   Add(u"kernel32");
-  Add(u"ntdll").exports["RtlGetVersion"] = reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RtlGetVersion));
+  Add(u"ntdll").exports["RtlGetVersion"] = Export(&RtlGetVersion);
+  Add(u"opengl32").exports = {{"wglCreateContext", Export(&wglCreateContext)},
+                              {"wglMakeCurrent", Export(&wglMakeCurrent)},
+                              {"wglDeleteContext", Export(&wglDeleteContext)},
+                              {"glGetString", Export(&glGetString)},
+                              {"glViewport", Export(&glViewport)}};
 }
 
 std::u16string Modules::Key(std::u16string_view name) {

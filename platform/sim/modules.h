@@ -17,6 +17,9 @@ struct Module {
 
 class Modules {
  public:
+  // The program's own image, which GetModuleHandleW(nullptr) names.
+  static constexpr const char16_t* kProgram = u"program.exe";
+
   Modules();
   // Adds or replaces a library; the name is matched without case and without ".dll".
   Module& Add(std::u16string_view name);

@@ -8,9 +8,9 @@ using sim::Machine;
 
 HMODULE WINAPI GetModuleHandleW(LPCWSTR name) {
   DWORD error;
-  if (sim::Injected(Call::GetModuleHandleW, &error) || name == nullptr) return nullptr;
+  if (sim::Injected(Call::GetModuleHandleW, &error)) return nullptr;
   sim::Modules& modules = Machine::Current().modules();
-  sim::Module* module = modules.Find(name);
+  sim::Module* module = modules.Find(name == nullptr ? sim::Modules::kProgram : name);
   if (module == nullptr) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;

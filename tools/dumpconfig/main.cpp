@@ -1,29 +1,31 @@
 // dumpconfig: the administrator's report of the machine, through the QORDumpConfig module.
-#include <cstring>
 #include <iostream>
-#include <string>
-#include <vector>
 
 #include "QORDumpConfig.h"
-#include "report.h"
+#include "options.h"
+#include "sections.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> probes;
-  for (int at = 1; at < argc; ++at) {
-    if (std::strcmp(argv[at], "--probe") == 0 && at + 1 < argc) {
-      probes.push_back(argv[++at]);
-    } else {
-      std::cerr << "dumpconfig: unknown or incomplete option '" << argv[at]
-                << "' (usage: dumpconfig [--probe FILE]...)\n";
-      return 2;
-    }
-  }
+  dumpconfig::Options options;
+  if (auto exitCode = dumpconfig::ParseOptions(argc, argv, options, std::cout, std::cerr)) return *exitCode;
 
   QORDumpConfig config;
-  dumpconfig::PrintMemory(config, std::cout);
-  dumpconfig::PrintProcessor(config, std::cout);
-  dumpconfig::PrintDisplay(config, std::cout);
-  dumpconfig::PrintRuntimeDlls(config, std::cout);
-  for (const auto& file : probes) dumpconfig::PrintProbe(config, file, std::cout);
+  dumpconfig::Report report;
+  dumpconfig::AddMemory(config, report);
+  dumpconfig::AddProcessor(config, report);
+  dumpconfig::AddSystem(config, report);
+  dumpconfig::AddDisplay(config, report);
+  dumpconfig::AddOpenGL(config, report);
+  dumpconfig::AddEnvironment(report, options.environment);
+  dumpconfig::AddRuntimeDlls(config, report);
+  dumpconfig::AddProbes(config, report, options.probes);
+
+  if (options.json) {
+    report.WriteJson(std::cout);
+  } else {
+    report.WriteText(std::cout);
+  }
+  for (const auto& check : options.failOn)
+    if (!report.Passed(check)) return 1;
   return 0;
 }

@@ -1,0 +1,89 @@
+#include "graphics/gl_window.h"
+
+#include "module/module_instance.h"
+#include "platform/scoped_get_dc.h"
+#include "platform/scoped_window.h"
+
+namespace qor {
+
+namespace {
+
+// Module-wide and unguarded: the check runs on one thread at a time.
+bool g_classHandled = false;     // registration was tried in this load
+bool g_classRegistered = false;  // and succeeded
+PAINTSTRUCT g_paint;
+GLViewportEntry g_viewport = nullptr;
+
+// Class names compare without case, so windows of "EDIT" created under the module's instance
+// get this class; the system's edit control stays what everyone else creates.
+constexpr WCHAR kClassName[] = QOR_W("EDIT");
+
+LRESULT CALLBACK GLWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      // Before the rendering context exists this has no effect.
+      if (g_viewport != nullptr) g_viewport(0, 0, LOWORD(lParam), HIWORD(lParam));
+      PostMessageW(window, WM_PAINT, 0, 0);
+      return 0;
+    case WM_PAINT:
+      if (BeginPaint(window, &g_paint) != nullptr) EndPaint(window, &g_paint);
+      return 0;
+    case WM_CLOSE:
+      PostQuitMessage(0);
+      return 0;
+    case WM_CHAR:
+      if (wParam == 27) PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+bool RegisterGLWindowClass() {
+  WNDCLASSW windowClass{};
+  windowClass.style = CS_OWNDC;
+  windowClass.lpfnWndProc = &GLWindowProc;
+  windowClass.hInstance = ModuleInstance();
+  windowClass.hIcon = LoadIconW(nullptr, IDI_WINLOGO);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kClassName;
+  g_classRegistered = RegisterClassW(&windowClass) != 0;
+  return g_classRegistered;
+}
+
+}  // namespace
+
+HWND CreateGLWindow(const char* name, int x, int y, int width, int height, BYTE pixelType, DWORD extraFlags) {
+  if (!g_classHandled) {
+    g_classHandled = true;
+    if (!RegisterGLWindowClass()) return nullptr;
+  }
+  // Declared before the DC, so a failure releases the DC first and then destroys the window.
+  ScopedWindow window(CreateWindowExA(0, "EDIT", name,
+                                      WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, x, y, width,
+                                      height, nullptr, nullptr, ModuleInstance(), nullptr));
+  if (!window.IsValid()) return nullptr;
+  ScopedGetDC dc(window.Get());
+  if (!dc.IsValid()) return nullptr;
+
+  PIXELFORMATDESCRIPTOR request{};
+  request.nSize = sizeof(request);
+  request.nVersion = 1;
+  request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | extraFlags;
+  request.iPixelType = pixelType;
+  request.cColorBits = 32;
+  int format = ChoosePixelFormat(dc.Get(), &request);
+  if (format == 0 || !SetPixelFormat(dc.Get(), format, &request)) return nullptr;
+  dc.Release();
+  return window.Detach();
+}
+
+void UnregisterGLWindowClass() {
+  if (g_classRegistered) UnregisterClassW(kClassName, ModuleInstance());
+  g_classHandled = g_classRegistered = false;
+}
+
+GLViewportBinding::GLViewportBinding(GLViewportEntry viewport) { g_viewport = viewport; }
+GLViewportBinding::~GLViewportBinding() { g_viewport = nullptr; }
+
+}  // namespace qor

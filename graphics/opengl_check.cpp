@@ -1,0 +1,63 @@
+// The OpenGL check: a rendering context on a hidden window, and the driver's version.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "QORDumpConfig.h"
+#include "graphics/gl_window.h"
+#include "platform/scoped_get_dc.h"
+#include "platform/scoped_window.h"
+
+namespace {
+
+constexpr int kRequiredMajor = 1;
+constexpr int kRequiredMinor = 0;
+
+// One "%d" field: blanks, a sign and digits; false when there is none or it does not fit an int.
+bool ReadInt(const char*& text, int* value) {
+  char* end = nullptr;
+  errno = 0;
+  long number = std::strtol(text, &end, 10);
+  if (end == text || errno == ERANGE || number < INT_MIN || number > INT_MAX) return false;
+  *value = static_cast<int>(number);
+  text = end;
+  return true;
+}
+
+// The version text read as "%d.%d"; whatever follows the minor number is ignored.
+bool ReadVersion(const GLubyte* version, int* major, int* minor) {
+  if (version == nullptr) return false;
+  const char* text = reinterpret_cast<const char*>(version);
+  if (!ReadInt(text, major) || *text != '.') return false;
+  ++text;
+  return ReadInt(text, minor);
+}
+
+}  // namespace
+
+// The outputs are written only for a version read through a current context. Locals are
+// declared in the order they are taken, so every path gives them back in reverse: the context
+// (still current), the DC, the window, and last the library.
+int QORDumpConfig::CheckOpenGL(int& requiredMajor, int& requiredMinor, int& foundMajor, int& foundMinor) {
+  qor::OpenGLLibrary gl;
+  if (!gl.IsUsable()) return -1;
+  qor::GLViewportBinding viewport(gl._Viewport);
+
+  qor::ScopedWindow window(qor::CreateGLWindow("QORCheckConfig", 0, 0, 100, 100, PFD_TYPE_RGBA, 0));
+  if (!window.IsValid()) return -2;
+  qor::ScopedGetDC dc(window.Get());
+  if (!dc.IsValid()) return -2;
+  qor::ScopedGLContext context(gl._CreateContext(dc.Get()), gl._DeleteContext);
+  if (!context.IsValid()) return -2;
+  ShowWindow(window.Get(), SW_HIDE);
+
+  int major = 0;
+  int minor = 0;
+  if (!gl._MakeCurrent(dc.Get(), context.Get()) || !ReadVersion(gl._GetString(GL_VERSION), &major, &minor))
+    return -2;
+  requiredMajor = kRequiredMajor;
+  requiredMinor = kRequiredMinor;
+  foundMajor = major;
+  foundMinor = minor;
+  return major > kRequiredMajor || (major == kRequiredMajor && minor >= kRequiredMinor) ? 0 : 1;
+}

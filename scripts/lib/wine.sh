@@ -1,0 +1,73 @@
+# Shared by scripts/run and scripts/test (sourced): a virtual X server and a Wine prefix inside
+# the build tree, both stopped again by qor_stop_wine_session (scripts call it from their EXIT trap).
+
+QOR_WINE=$(command -v wine64 || { [[ -x /usr/lib/wine/wine64 ]] && echo /usr/lib/wine/wine64; } || command -v wine || true)
+QOR_XVFB_PID=""
+
+# The environments of the Wine suite, chosen by the prefix of a test suite's name (see
+# tests/wine/README.md): "prefix|VAR=value ..." where an empty value unsets the variable.
+# Tests whose suite name has none of these prefixes run with the display and the defaults.
+WINE_ENVIRONMENTS=(
+  "NoDisplay|DISPLAY="
+  "NoOpenGL|WINEDLLOVERRIDES=mscoree,mshtml=;opengl32=d"
+)
+
+# Starts Xvfb on a display it picks itself (race-free through -displayfd) and exports DISPLAY.
+qor_start_xvfb() {
+  if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb is not installed" >&2
+    return 1
+  fi
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  QOR_XVFB_PID=$!
+  local waited=0
+  while [[ ! -s $number_file ]]; do
+    if ! kill -0 "$QOR_XVFB_PID" 2>/dev/null || ((waited >= 100)); then
+      echo "Xvfb did not start" >&2
+      rm -f "$number_file"
+      return 1
+    fi
+    sleep 0.1
+    ((waited += 1))
+  done
+  export DISPLAY=":$(tr -dc 0-9 <"$number_file")"
+  rm -f "$number_file"
+}
+
+# Points Wine at the prefix $1 (made if missing, made anew when $2 is "fresh") and brings it up.
+qor_prepare_prefix() {
+  if [[ -z $QOR_WINE ]]; then
+    echo "wine64 is not installed" >&2
+    return 1
+  fi
+  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  [[ ${2:-} == fresh ]] && rm -rf "$WINEPREFIX"
+  if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    mkdir -p "$WINEPREFIX"
+    # Without wine32 wineboot fails on the missing 32-bit half; the 64-bit prefix is complete.
+    wineboot -i >"$WINEPREFIX.boot.log" 2>&1
+    # A crash prints its backtrace and ends the program instead of waiting in a dialog.
+    "$QOR_WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      >>"$WINEPREFIX.boot.log" 2>&1
+    # The registry files are written when the wineserver exits.
+    wineserver -w
+    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+      cat "$WINEPREFIX.boot.log" >&2
+      echo "the Wine prefix $WINEPREFIX could not be made" >&2
+      return 1
+    fi
+  fi
+}
+
+# Stops this prefix's wineserver and the Xvfb this script started.
+qor_stop_wine_session() {
+  [[ -n ${WINEPREFIX:-} ]] && wineserver -k 2>/dev/null
+  if [[ -n $QOR_XVFB_PID ]]; then
+    kill "$QOR_XVFB_PID" 2>/dev/null
+    wait "$QOR_XVFB_PID" 2>/dev/null
+    QOR_XVFB_PID=""
+  fi
+  return 0
+}

@@ -1,0 +1,36 @@
+// Each environment of the Wine suite is what its test suite prefix promises, so a test placed
+// under a prefix really runs without a display or without OpenGL.
+#include <gtest/gtest.h>
+
+#include "platform/scoped_library.h"
+#include "tests/wine/wine_support.h"
+
+namespace {
+
+bool HasDisplayVariable() {
+  wchar_t value[256];
+  return GetEnvironmentVariableW(L"DISPLAY", value, 256) != 0;
+}
+
+bool OpenGLLoads() { return qor::ScopedLibrary(L"opengl32.dll").IsLoaded(); }
+
+TEST(WineEnvironment, HasTheDisplayAndOpenGL) {
+  EXPECT_TRUE(HasDisplayVariable());
+  EXPECT_TRUE(OpenGLLoads()) << "error " << GetLastError();
+}
+
+TEST(NoDisplayEnvironment, HasNoDisplay) {
+  EXPECT_FALSE(HasDisplayVariable());
+  // Without an X display the window station's desktop cannot create windows.
+  HWND window = CreateWindowExW(0, L"STATIC", L"probe", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+  EXPECT_EQ(window, nullptr);
+  if (window != nullptr) DestroyWindow(window);
+}
+
+TEST(NoOpenGLEnvironment, OpenGLDoesNotLoad) {
+  EXPECT_TRUE(HasDisplayVariable());
+  EXPECT_FALSE(OpenGLLoads());
+}
+
+}  // namespace
