@@ -10,6 +10,7 @@ QOR_XVFB_PID=""
 WINE_ENVIRONMENTS=(
   "NoDisplay|DISPLAY="
   "NoOpenGL|WINEDLLOVERRIDES=mscoree,mshtml=;opengl32=d"
+  "NoDeviceMap|"
 )
 
 # Starts Xvfb on a display it picks itself (race-free through -displayfd) and exports DISPLAY.
