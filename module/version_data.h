@@ -23,8 +23,8 @@ class VersionData {
   bool FixedFileVersion(DWORD* versionMS, DWORD* versionLS) const;
   // The first translation entry's four bytes; false when the array holds no whole entry.
   bool FirstTranslation(BYTE entry[4]) const;
-  // An 8-bit text of a string sub-block, as many bytes as the query reports, ending at its
-  // first zero byte; none when the sub-block is missing.
+  // An 8-bit text of a string sub-block: as many bytes as the query reports, kept whole however
+  // long, ending at its first zero byte; none when the sub-block is missing.
   std::optional<std::string> Text(const char* subBlock) const;
 
  private:

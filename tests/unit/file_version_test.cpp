@@ -158,6 +158,13 @@ TEST_F(FileVersionTest, FindingsByWhatTheFileHolds) {
        },
        "a.dll",
        {"", "", "4.0.0.0", ""}},
+      {"system directory too long for its buffer",
+       [](sim::Machine& m) {
+         m.files().systemDirectory = u"C:\\" + std::u16string(300, u'd');
+         m.files().Add(u"plain.dll", Unversioned());
+       },
+       "plain.dll",
+       {"", "", "", ""}},
       {"no system directory",
        [](sim::Machine& m) {
          m.files().Add(u"a.dll", Versioned(sim::VersionResource::Make(4, 0, 0, 0)));

@@ -138,6 +138,13 @@ TEST_F(VideoAdapterTest, EachWayOutLeavesItsFieldsAndReleasesAll) {
                                sim::Utf16Bytes(u"\\Registry\\Mach"));
        },
        false, ""},
+      {"odd byte count: the service path ends in half a unit and does not open",
+       [](sim::Machine& m) {
+         sim::Bytes value = sim::Utf16Bytes(kDevicePath);
+         value.push_back('x');
+         m.registry().SetValue(HKEY_LOCAL_MACHINE, kDeviceMap, kDevice, REG_SZ, value);
+       },
+       true, ""},
       {"empty device value",
        [](sim::Machine& m) { m.registry().SetValue(HKEY_LOCAL_MACHINE, kDeviceMap, kDevice, REG_SZ, {}); },
        false, ""},
