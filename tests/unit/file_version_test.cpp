@@ -31,6 +31,15 @@ sim::File Unversioned(std::int64_t time = kFileTime) {
   return file;
 }
 
+// A setup placing a.dll at 6.0.1.0 with the texts "p" and "f", first changed by `edit`.
+std::function<void(sim::Machine&)> EditedA(std::function<void(sim::VersionResource&)> edit) {
+  return [edit](sim::Machine& m) {
+    auto resource = sim::VersionResource::Make(6, 0, 1, 0, 0x0409, 0x04B0, u"p", u"f");
+    edit(resource);
+    m.files().Add(u"a.dll", Versioned(resource));
+  };
+}
+
 struct Findings {
   std::string product, file, fixed, date;
 };
@@ -75,35 +84,21 @@ TEST_F(FileVersionTest, FindingsByWhatTheFileHolds) {
        "big.dll",
        {"", "", "65535.1.40000.65535", ""}},
       {"no translation array",
-       [](sim::Machine& m) {
-         auto resource = sim::VersionResource::Make(6, 0, 1, 0, 0x0409, 0x04B0, u"p", u"f");
-         resource.translations.clear();
-         m.files().Add(u"a.dll", Versioned(resource));
-       },
+       EditedA([](sim::VersionResource& resource) { resource.translations.clear(); }),
        "a.dll",
        {"", "", "6.0.1.0", ""}},
       {"translation array shorter than one entry",
-       [](sim::Machine& m) {
-         auto resource = sim::VersionResource::Make(6, 0, 1, 0, 0x0409, 0x04B0, u"p", u"f");
-         resource.translations.resize(2);
-         m.files().Add(u"a.dll", Versioned(resource));
-       },
+       EditedA([](sim::VersionResource& resource) { resource.translations.resize(2); }),
        "a.dll",
        {"", "", "6.0.1.0", ""}},
       {"one text missing does not stop the other",
-       [](sim::Machine& m) {
-         auto resource = sim::VersionResource::Make(6, 0, 1, 0, 0x0409, 0x04B0, u"p", u"f");
+       EditedA([](sim::VersionResource& resource) {
          resource.stringTables[0].strings.erase(resource.stringTables[0].strings.begin());
-         m.files().Add(u"a.dll", Versioned(resource));
-       },
+       }),
        "a.dll",
        {"", "f", "6.0.1.0", ""}},
       {"no fixed file information",
-       [](sim::Machine& m) {
-         auto resource = sim::VersionResource::Make(6, 0, 1, 0, 0x0409, 0x04B0, u"p", u"f");
-         resource.fixed.reset();
-         m.files().Add(u"a.dll", Versioned(resource));
-       },
+       EditedA([](sim::VersionResource& resource) { resource.fixed.reset(); }),
        "a.dll",
        {"p", "f", "", ""}},
       {"texts unterminated, empty, and longer than 80 bytes are kept whole",
@@ -125,11 +120,7 @@ TEST_F(FileVersionTest, FindingsByWhatTheFileHolds) {
        "a.dll",
        {"6.1", "", "6.0.1.0", ""}},
       {"version data reported but unreadable",
-       [](sim::Machine& m) {
-         auto resource = sim::VersionResource::Make(6, 0, 1, 0, 0x0409, 0x04B0, u"p", u"f");
-         resource.readable = false;
-         m.files().Add(u"a.dll", Versioned(resource));
-       },
+       EditedA([](sim::VersionResource& resource) { resource.readable = false; }),
        "a.dll",
        {"", "", "", ""}},
       {"no version resource",
