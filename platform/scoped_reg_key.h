@@ -31,6 +31,16 @@ class ScopedRegKey {
     return status;
   }
 
+  // Opens root\path with RegOpenKeyW's default access. The path must not be empty: for an empty
+  // one RegOpenKeyW hands back root itself, which this object would then close.
+  LSTATUS OpenWithDefaultAccess(HKEY root, const WCHAR* path) {
+    Close();
+    HKEY key = nullptr;
+    LSTATUS status = RegOpenKeyW(root, path, &key);
+    if (status == ERROR_SUCCESS) _Key = key;
+    return status;
+  }
+
   void Close() {
     if (_Key != nullptr) RegCloseKey(std::exchange(_Key, nullptr));
   }

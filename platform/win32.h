@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <nb30.h>
 #include <winioctl.h>
+#include <ntddndis.h>
 #include <GL/gl.h>
 // A UTF-16 literal of the platform's WCHAR type.
 #define QOR_W(s) L##s

@@ -64,6 +64,7 @@ class Machine {
   struct OpenKey {
     HKEY root;
     std::u16string path;
+    REGSAM access;  // the rights the key was opened with
   };
   std::map<HKEY, OpenKey>& openKeys() { return _OpenKeys; }
 

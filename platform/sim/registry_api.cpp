@@ -1,5 +1,5 @@
 // RegOpenKeyExW, RegOpenKeyW, RegEnumKeyW, RegQueryValueExW and RegCloseKey over the
-// simulated registry, with the documented size rules.
+// simulated registry, with the documented size and access rules.
 #include <cstring>
 
 #include "platform/sim/machine.h"
@@ -19,7 +19,7 @@ bool IsPredefined(HKEY key) {
 // The root and path a handle stands for; false for a handle that is not a key.
 bool Locate(HKEY key, Machine::OpenKey* where) {
   if (IsPredefined(key)) {
-    *where = Machine::OpenKey{key, u""};
+    *where = Machine::OpenKey{key, u"", KEY_ALL_ACCESS};
     return true;
   }
   auto& open = Machine::Current().openKeys();
@@ -34,7 +34,13 @@ std::u16string Join(const std::u16string& base, const WCHAR* sub) {
   return base.empty() ? std::u16string(sub) : base + u"\\" + sub;
 }
 
-LSTATUS Open(HKEY key, LPCWSTR subKey, PHKEY result) {
+// Locates an open key that was opened with the right `needed`.
+LSTATUS LocateWith(HKEY key, REGSAM needed, Machine::OpenKey* where) {
+  if (!Locate(key, where)) return ERROR_INVALID_HANDLE;
+  return (where->access & needed) == needed ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+LSTATUS Open(HKEY key, LPCWSTR subKey, REGSAM access, PHKEY result) {
   Machine& machine = Machine::Current();
   Machine::OpenKey parent;
   if (!Locate(key, &parent)) return ERROR_INVALID_HANDLE;
@@ -42,7 +48,7 @@ LSTATUS Open(HKEY key, LPCWSTR subKey, PHKEY result) {
   std::u16string path = Join(parent.path, subKey);
   if (machine.registry().Resolve(parent.root, path) == nullptr) return ERROR_FILE_NOT_FOUND;
   HKEY opened = machine.NewHandle<HKEY>();
-  machine.openKeys()[opened] = Machine::OpenKey{parent.root, path};
+  machine.openKeys()[opened] = Machine::OpenKey{parent.root, path, access};
   machine.ledger().Open(sim::Resource::RegistryKey, opened, sim::Narrow(path));
   *result = opened;
   return ERROR_SUCCESS;
@@ -50,11 +56,11 @@ LSTATUS Open(HKEY key, LPCWSTR subKey, PHKEY result) {
 
 }  // namespace
 
-LSTATUS WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
+LSTATUS WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result) {
   DWORD error;
   if (sim::Injected(Call::RegOpenKeyExW, &error)) return static_cast<LSTATUS>(error);
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
-  return Open(key, subKey, result);
+  return Open(key, subKey, access, result);
 }
 
 LSTATUS WINAPI RegOpenKeyW(HKEY key, LPCWSTR subKey, PHKEY result) {
@@ -68,14 +74,16 @@ LSTATUS WINAPI RegOpenKeyW(HKEY key, LPCWSTR subKey, PHKEY result) {
     *result = key;
     return ERROR_SUCCESS;
   }
-  return Open(key, subKey, result);
+  // The default access is the most the caller may have, which on this machine is everything.
+  return Open(key, subKey, KEY_ALL_ACCESS, result);
 }
 
 LSTATUS WINAPI RegEnumKeyW(HKEY key, DWORD index, LPWSTR name, DWORD nameChars) {
   DWORD error;
   if (sim::Injected(Call::RegEnumKeyW, &error)) return static_cast<LSTATUS>(error);
   Machine::OpenKey where;
-  if (!Locate(key, &where)) return ERROR_INVALID_HANDLE;
+  if (LSTATUS status = LocateWith(key, KEY_ENUMERATE_SUB_KEYS, &where); status != ERROR_SUCCESS)
+    return status;
   sim::RegistryKey* node = Machine::Current().registry().Resolve(where.root, where.path);
   if (node == nullptr) return ERROR_KEY_DELETED;
   if (index >= node->subkeys.size()) return ERROR_NO_MORE_ITEMS;
@@ -90,7 +98,7 @@ LSTATUS WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD ty
   DWORD error;
   if (sim::Injected(Call::RegQueryValueExW, &error)) return static_cast<LSTATUS>(error);
   Machine::OpenKey where;
-  if (!Locate(key, &where)) return ERROR_INVALID_HANDLE;
+  if (LSTATUS status = LocateWith(key, KEY_QUERY_VALUE, &where); status != ERROR_SUCCESS) return status;
   if (data != nullptr && dataBytes == nullptr) return ERROR_INVALID_PARAMETER;
   sim::RegistryKey* node = Machine::Current().registry().Resolve(where.root, where.path);
   if (node == nullptr) return ERROR_KEY_DELETED;

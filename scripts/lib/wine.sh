@@ -4,15 +4,6 @@
 QOR_WINE=$(command -v wine64 || { [[ -x /usr/lib/wine/wine64 ]] && echo /usr/lib/wine/wine64; } || command -v wine || true)
 QOR_XVFB_PID=""
 
-# The environments of the Wine suite, chosen by the prefix of a test suite's name (see
-# tests/wine/README.md): "prefix|VAR=value ..." where an empty value unsets the variable.
-# Tests whose suite name has none of these prefixes run with the display and the defaults.
-WINE_ENVIRONMENTS=(
-  "NoDisplay|DISPLAY="
-  "NoOpenGL|WINEDLLOVERRIDES=mscoree,mshtml=;opengl32=d"
-  "NoDeviceMap|"
-)
-
 # Starts Xvfb on a display it picks itself (race-free through -displayfd) and exports DISPLAY.
 qor_start_xvfb() {
   if ! command -v Xvfb >/dev/null; then
@@ -44,7 +35,11 @@ qor_prepare_prefix() {
     return 1
   fi
   export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  [[ ${2:-} == fresh ]] && rm -rf "$WINEPREFIX"
+  if [[ ${2:-} == fresh && -d $WINEPREFIX ]]; then
+    # A server still running on the old prefix (a run by hand) would keep it alive.
+    wineserver -k 2>/dev/null
+    rm -rf "$WINEPREFIX"
+  fi
   if [[ ! -f $WINEPREFIX/system.reg ]]; then
     mkdir -p "$WINEPREFIX"
     # Without wine32 wineboot fails on the missing 32-bit half; the 64-bit prefix is complete.

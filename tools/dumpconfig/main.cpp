@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   dumpconfig::AddOpenGL(config, report);
   dumpconfig::AddEnvironment(report, options.environment);
   dumpconfig::AddRuntimeDlls(config, report);
+  dumpconfig::AddNetwork(config, report);
   dumpconfig::AddProbes(config, report, options.probes);
 
   if (options.json) {

@@ -16,6 +16,7 @@ void AddOpenGL(QORDumpConfig& config, Report& report);
 // The number of variables, and with listVariables (--env) the variables themselves.
 void AddEnvironment(Report& report, bool listVariables);
 void AddRuntimeDlls(QORDumpConfig& config, Report& report);
+void AddNetwork(QORDumpConfig& config, Report& report);
 // The GetVersion findings for each file of the system directory given with --probe.
 void AddProbes(QORDumpConfig& config, Report& report, const std::vector<std::string>& files);
 

@@ -14,6 +14,9 @@ struct Workstation : sim::Machine {
     registry().SetString(HKEY_LOCAL_MACHINE, cpu, u"Identifier", u"Intel64 Family 6 Model 158 Stepping 10");
     registry().SetString(HKEY_LOCAL_MACHINE, cpu, u"ProcessorNameString",
                          u"Simulated(R) Core(TM) CPU @ 2.90GHz");
+    AddNetworkCard(u"1", u"Simulated Loopback", u"{00000001-0000-0000-0000-000000000000}", {});
+    AddNetworkCard(u"2", u"Simulated Ethernet Adapter", u"{00000002-0000-0000-0000-000000000000}",
+                   {0x02, 0x00, 0x5E, 0x10, 0xAB, 0xCD});
 
     const char16_t* adapter = u"System\\ControlSet001\\Services\\simvid\\Device0";
     registry().SetString(HKEY_LOCAL_MACHINE, u"HARDWARE\\DEVICEMAP\\VIDEO", u"\\Device\\Video0",
@@ -40,6 +43,17 @@ struct Workstation : sim::Machine {
     files().Add(u"msvcp60.dll", msvcp60);
   }
 
+  // A card of the network-cards key and its driver, which answers the address query with `address`.
+  void AddNetworkCard(std::u16string_view subkey, std::u16string_view description,
+                      std::u16string_view service, sim::Bytes address) {
+    std::u16string key =
+        u"Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards\\" + std::u16string(subkey);
+    registry().SetString(HKEY_LOCAL_MACHINE, key, u"Description", description);
+    registry().SetString(HKEY_LOCAL_MACHINE, key, u"ServiceName", service);
+    network().AddDevice(service, sim::AdapterDevice{0, 0, std::move(address)});
+  }
+
+  // A DLL of the system directory with its version resource.
   void AddDll(const char16_t* name, sim::VersionResource version) {
     sim::File file;
     file.lastWriteTime = 1575158400;

@@ -1,0 +1,85 @@
+#include "network/netbios_fallback.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/win32.h"
+
+namespace qor {
+
+namespace {
+
+// Zeros the whole control block, then sets the command and the LANA number.
+void Prepare(NCB& ncb, UCHAR command, UCHAR lana) {
+  std::memset(&ncb, 0, sizeof(ncb));
+  ncb.ncb_command = command;
+  ncb.ncb_lana_num = lana;
+}
+
+int StatusOfAdapterType(UCHAR type) {
+  switch (type) {
+    case 0xFE:
+      return kNetbiosEthernet;
+    case 0xFF:
+      return kNetbiosTokenRing;
+    default:
+      return kNetbiosOtherAdapter;
+  }
+}
+
+}  // namespace
+
+void RunNetbiosFallback(int& status, QORListValQORUnicodeString& addresses,
+                        QORListValQORUnicodeString& descriptions) {
+  status = 0;
+  // An all-zero address is no address until another one has been seen.
+  char previous[18] = "00-00-00-00-00-00";
+
+  LANA_ENUM lanas;
+  std::memset(&lanas, 0, sizeof(lanas));
+  NCB ncb;
+  Prepare(ncb, NCBENUM, 0);
+  ncb.ncb_buffer = reinterpret_cast<PUCHAR>(&lanas);
+  ncb.ncb_length = sizeof(lanas);
+  if (Netbios(&ncb) != NRC_GOODRET || lanas.length == 0) {
+    status = kNetbiosNoLana;
+    return;
+  }
+
+  // The length byte can name at most 255 positions, which is exactly the room of lana[].
+  for (int at = 0; at < lanas.length; ++at) {
+    UCHAR lana = lanas.lana[at];
+    Prepare(ncb, NCBRESET, lana);
+    if (Netbios(&ncb) != NRC_GOODRET) {
+      status = kNetbiosResetFailed;
+      continue;
+    }
+
+    ADAPTER_STATUS adapter;
+    std::memset(&adapter, 0, sizeof(adapter));
+    Prepare(ncb, NCBASTAT, lana);
+    std::memset(ncb.ncb_callname, ' ', NCBNAMSZ);
+    ncb.ncb_callname[0] = '*';  // the local adapter
+    ncb.ncb_buffer = reinterpret_cast<PUCHAR>(&adapter);
+    ncb.ncb_length = sizeof(adapter);
+    if (Netbios(&ncb) != NRC_GOODRET) {
+      status = kNetbiosStatusFailed;
+      continue;
+    }
+
+    const UCHAR* bytes = adapter.adapter_address;
+    char current[18];
+    std::snprintf(current, sizeof(current), "%02x-%02x-%02x-%02x-%02x-%02x", bytes[0], bytes[1], bytes[2],
+                  bytes[3], bytes[4], bytes[5]);
+    if (std::strcmp(current, previous) == 0) continue;  // the same adapter seen again
+    std::memcpy(previous, current, sizeof(previous));
+
+    status = StatusOfAdapterType(adapter.adapter_type);
+    if (addresses.Size() == 0) {
+      addresses.Append(current);
+      descriptions.Append(QORUnicodeString());
+    }
+  }
+}
+
+}  // namespace qor

@@ -1,0 +1,173 @@
+// The NetBIOS fallback of CheckNetworkAdapterEx, and CheckNetworkAdapter over both paths.
+#include <cstring>
+
+#include "network_fixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using Address = std::array<UCHAR, 6>;
+
+const Address kA = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e};
+const Address kB = {0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
+const Address kZero = {};
+const char* const kTextA = "00-1a-2b-3c-4d-5e";
+const char* const kTextB = "aa-bb-cc-dd-ee-ff";
+
+// The registry path is not taken: the fallback runs straight from the version test.
+class NetbiosTest : public NetworkTest {
+ protected:
+  NetbiosTest() { machine.system().reportedVersion.platform = VER_PLATFORM_WIN32_WINDOWS; }
+};
+
+struct LanaSpec {
+  Address address;
+  UCHAR type = 0xFE;
+  UCHAR resetCode = NRC_GOODRET;
+  UCHAR statusCode = NRC_GOODRET;
+};
+
+struct FallbackCase {
+  const char* name;
+  std::vector<LanaSpec> lanas;
+  int status;
+  Strings addresses;
+};
+
+TEST_F(NetbiosTest, StatusFollowsTheLastLanaThatChangedIt) {
+  const FallbackCase cases[] = {
+      {"no LANA listed", {}, 1, {}},
+      {"one Ethernet adapter", {{kA}}, 254, {kTextA}},
+      {"Token Ring", {{kA, 0xFF}}, 255, {kTextA}},
+      {"another type", {{kA, 0x01}}, 1, {kTextA}},
+      {"all-zero address first is skipped", {{kZero}}, 0, {}},
+      {"same address twice counts once", {{kA, 0xFE}, {kA, 0xFF}}, 254, {kTextA}},
+      {"Ethernet, then a reset fails", {{kA}, {kB, 0xFE, NRC_BRIDGE}}, -2, {kTextA}},
+      {"reset fails, then Token Ring", {{kA, 0xFE, NRC_SYSTEM}, {kB, 0xFF}}, 255, {kTextB}},
+      {"status request fails", {{kA, 0xFE, NRC_GOODRET, NRC_INCOMP}}, -3, {}},
+      {"A, B, A: A accepted again, only the status changes",
+       {{kA, 0xFE}, {kB, 0xFF}, {kA, 0x01}},
+       1,
+       {kTextA}},
+      {"zero after another address is new", {{kA, 0xFE}, {kZero, 0xFF}}, 255, {kTextA}},
+  };
+  for (const auto& c : cases) {
+    sim::Machine m;
+    m.system().reportedVersion.platform = VER_PLATFORM_WIN32_WINDOWS;
+    UCHAR number = 5;
+    for (const LanaSpec& spec : c.lanas) {
+      sim::Lana lana;
+      lana.number = number++;
+      lana.address = spec.address;
+      lana.adapterType = spec.type;
+      lana.resetCode = spec.resetCode;
+      lana.statusCode = spec.statusCode;
+      m.network().lanas.push_back(lana);
+    }
+    Outcome outcome = Run();
+    EXPECT_EQ(outcome.status, c.status) << c.name;
+    EXPECT_EQ(outcome.addresses, c.addresses) << c.name;
+    EXPECT_EQ(outcome.descriptions, Strings(c.addresses.size(), "")) << c.name;
+  }
+}
+
+TEST_F(NetbiosTest, EnumerationFailureGivesOneAndChangesNothing) {
+  AddLana(0, kA);
+  machine.network().enumCode = NRC_SYSTEM;
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(outcome.addresses.empty());
+  EXPECT_TRUE(outcome.descriptions.empty());
+  EXPECT_EQ(machine.Calls(sim::Call::Netbios), 1);
+}
+
+TEST_F(NetbiosTest, CommandsAreSentAsDocumented) {
+  AddLana(7, kA);
+  AddLana(2, kB);
+  Run();
+  const auto& received = machine.network().received;
+  ASSERT_EQ(received.size(), 5u);
+  const UCHAR expected[][2] = {{NCBENUM, 0}, {NCBRESET, 7}, {NCBASTAT, 7}, {NCBRESET, 2}, {NCBASTAT, 2}};
+  for (std::size_t at = 0; at < received.size(); ++at) {
+    const NCB& ncb = received[at];
+    EXPECT_EQ(ncb.ncb_command, expected[at][0]) << at;
+    EXPECT_EQ(ncb.ncb_lana_num, expected[at][1]) << at;
+    // Nothing but the documented fields is set: the rest of the block is zero.
+    NCB rest = ncb;
+    rest.ncb_command = 0;
+    rest.ncb_lana_num = 0;
+    rest.ncb_buffer = nullptr;
+    rest.ncb_length = 0;
+    std::memset(rest.ncb_callname, 0, sizeof(rest.ncb_callname));
+    NCB zero;
+    std::memset(&zero, 0, sizeof(zero));
+    EXPECT_EQ(std::memcmp(&rest, &zero, sizeof(NCB)), 0) << at;
+  }
+  EXPECT_EQ(received[0].ncb_length, sizeof(LANA_ENUM));
+  EXPECT_EQ(received[1].ncb_length, 0);
+  EXPECT_EQ(received[1].ncb_buffer, nullptr);
+  EXPECT_EQ(received[2].ncb_length, sizeof(ADAPTER_STATUS));
+  EXPECT_EQ(std::memcmp(received[2].ncb_callname, "*               ", NCBNAMSZ), 0);
+}
+
+TEST_F(NetbiosTest, AllLanaPositionsOfAFullEnumerationAreVisited) {
+  for (int number = 0; number <= MAX_LANA; ++number) AddLana(static_cast<UCHAR>(number), kZero);
+  machine.network().lanas.back().address = kB;
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.status, 254);
+  EXPECT_EQ(outcome.addresses, Strings{kTextB});
+  EXPECT_EQ(machine.Calls(sim::Call::Netbios), 1 + 2 * (MAX_LANA + 1));
+}
+
+TEST_F(NetbiosTest, CallerEntriesReceiveNothingButTheStatusIsSet) {
+  AddLana(0, kA, 0xFF);
+  QORListValQORUnicodeString addresses, descriptions;
+  addresses.Append("caller");
+  Outcome outcome = Run(addresses, descriptions);
+  EXPECT_EQ(outcome.status, 255);
+  EXPECT_EQ(outcome.addresses, Strings{"caller"});
+  EXPECT_TRUE(outcome.descriptions.empty());
+}
+
+class FirstAdapterTest : public NetworkTest {};
+
+TEST_F(FirstAdapterTest, NoAddressLeavesTheCallersStringAndPassesTheStatus) {
+  QORUnicodeString address("kept");
+  int status = 0;
+  config.CheckNetworkAdapter(status, address);  // no network-cards key
+  EXPECT_EQ(status, -20);
+  EXPECT_STREQ(address.ConvertToChar(), "kept");
+
+  machine.registry().CreateKey(HKEY_LOCAL_MACHINE, kCards);
+  AddLana(0, kZero);
+  config.CheckNetworkAdapter(status, address);  // the fallback finds nothing new
+  EXPECT_EQ(status, 0);
+  EXPECT_STREQ(address.ConvertToChar(), "kept");
+  ExpectNothingOpen();
+}
+
+TEST_F(FirstAdapterTest, FirstEntryOfEitherPath) {
+  AddCardWithDriver(u"1", u"First", u"svc1", {0xab, 1, 2, 3, 4, 5});
+  AddCardWithDriver(u"2", u"Second", u"svc2", {6, 7, 8, 9, 10, 11});
+  QORUnicodeString address("old");
+  int status = 0;
+  config.CheckNetworkAdapter(status, address);
+  EXPECT_EQ(status, 1);
+  EXPECT_STREQ(address.ConvertToChar(), "AB-01-02-03-04-05");
+
+  // A failed first query gives its (empty) entry and the code of the last failure.
+  machine.network().AddDevice(u"svc1", sim::AdapterDevice{0, ERROR_GEN_FAILURE, {}});
+  machine.network().AddDevice(u"svc2", sim::AdapterDevice{0, 0, sim::Bytes(7, 0)});
+  config.CheckNetworkAdapter(status, address);
+  EXPECT_EQ(status, -11);
+  EXPECT_STREQ(address.ConvertToChar(), "");
+
+  machine.system().reportedVersion.major = 3;
+  AddLana(1, kB, 0x01);
+  config.CheckNetworkAdapter(status, address);
+  EXPECT_EQ(status, 1);
+  EXPECT_STREQ(address.ConvertToChar(), kTextB);
+  ExpectNothingOpen();
+}
+
+}  // namespace
