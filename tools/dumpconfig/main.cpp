@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
   dumpconfig::AddSystem(config, report);
   dumpconfig::AddDisplay(config, report);
   dumpconfig::AddOpenGL(config, report);
-  dumpconfig::AddEnvironment(report, options.environment);
   dumpconfig::AddRuntimeDlls(config, report);
   dumpconfig::AddNetwork(config, report);
+  dumpconfig::AddEnvironment(report, options.environment);
   dumpconfig::AddProbes(config, report, options.probes);
 
   if (options.json) {
