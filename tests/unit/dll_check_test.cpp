@@ -6,10 +6,9 @@
 
 #include "QORDumpConfig.h"
 #include "machine_fixture.h"
+#include "tests/common/dll_records.h"
 
 namespace {
-
-constexpr int kUntouched = 99;
 
 class DllCheckTest : public MachineTest {
  protected:
@@ -23,18 +22,6 @@ class DllCheckTest : public MachineTest {
     file.lastWriteTime = time;
     m.files().Add(name, file);
   }
-
-  // Five records whose status starts at a value no check writes.
-  struct Records {
-    std::array<CheckDLLStatus, 5> records;
-    std::array<CheckDLLStatus*, 5> pointers;
-    Records() {
-      for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i]._Status = kUntouched;
-        pointers[i] = &records[i];
-      }
-    }
-  };
 };
 
 std::string Text(const QORUnicodeString& text) { return text.ConvertToChar(); }
@@ -211,6 +198,40 @@ TEST_F(DllCheckTest, OutOfMemoryLeavesNothingTaken) {
     EXPECT_THROW(config.CheckDLL(r.pointers.data()), std::bad_alloc) << nth;
     ExpectNothingOpen();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each object reads a list of its own: a copy holds the entries its source had not yet read.
+TEST_F(DllCheckTest, CopiesReadTheirOwnLists) {
+  const auto names = [](Records& r) {
+    std::string all;
+    for (const auto& record : r.records) all += Text(record._DLLName) + " ";
+    return all;
+  };
+  const std::string fullList = "mfc42u.dll msvcp60.dll Msvcrt.dll psapi.dll Oleaut32.dll ";
+
+  QORDumpConfig source;
+  QORDumpConfig early(source);
+  Records fromSource;
+  source.CheckDLL(fromSource.pointers.data());
+  EXPECT_EQ(names(fromSource), fullList);
+
+  QORDumpConfig late(source);
+  QORDumpConfig assigned;
+  assigned = source;
+  Records fromEarly, fromLate, fromAssigned;
+  early.CheckDLL(fromEarly.pointers.data());
+  late.CheckDLL(fromLate.pointers.data());
+  assigned.CheckDLL(fromAssigned.pointers.data());
+  EXPECT_EQ(names(fromEarly), fullList);
+  EXPECT_EQ(names(fromLate), "     ");  // the source's list was used up when it was copied
+  EXPECT_EQ(names(fromAssigned), "     ");
+  EXPECT_EQ(fromLate.records[0]._Status, kUntouched);
+  EXPECT_EQ(late.GetNbDLL(), 5);
+  ExpectNothingOpen();
 }
 
 }  // namespace

@@ -5,22 +5,10 @@
 #include <string>
 
 #include "QORDumpConfig.h"
+#include "tests/common/dll_records.h"
 #include "tests/wine/system_file_wine.h"
 
 namespace {
-
-constexpr int kUntouched = 99;
-
-struct Records {
-  std::array<CheckDLLStatus, 5> records;
-  std::array<CheckDLLStatus*, 5> pointers;
-  Records() {
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      records[i]._Status = kUntouched;
-      pointers[i] = &records[i];
-    }
-  }
-};
 
 TEST(WineDllCheck, Mfc42uVersionAgainstItsMinimum) {
   const struct {
