@@ -42,8 +42,8 @@ TEST_F(MemoryTest, CheckJudgesPhysicalMemoryAgainst255MiB) {
     unsigned long long bytes;
     int verdict;
   } cases[] = {
-      {2147483648ull, 0},  {267386880ull, 0},          {267386879ull, -1}, {268435456ull, 0},
-      {0, -1},             {0xFFFFFFFFFFFFFFFFull, 0},
+      {2147483648ull, 0}, {267386880ull, 0}, {267386879ull, -1},
+      {268435456ull, 0},  {0, -1},           {0xFFFFFFFFFFFFFFFFull, 0},
   };
   for (const auto& c : cases) {
     sim::Machine m;

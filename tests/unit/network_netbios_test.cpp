@@ -20,7 +20,7 @@ class NetbiosTest : public NetworkTest {
   NetbiosTest() { machine.system().reportedVersion.platform = VER_PLATFORM_WIN32_WINDOWS; }
 };
 
-struct LanaSpec {
+struct LanaSetup {
   Address address;
   UCHAR type = 0xFE;
   UCHAR resetCode = NRC_GOODRET;
@@ -29,7 +29,7 @@ struct LanaSpec {
 
 struct FallbackCase {
   const char* name;
-  std::vector<LanaSpec> lanas;
+  std::vector<LanaSetup> lanas;
   int status;
   Strings addresses;
 };
@@ -55,13 +55,13 @@ TEST_F(NetbiosTest, StatusFollowsTheLastLanaThatChangedIt) {
     sim::Machine m;
     m.system().reportedVersion.platform = VER_PLATFORM_WIN32_WINDOWS;
     UCHAR number = 5;
-    for (const LanaSpec& spec : c.lanas) {
+    for (const LanaSetup& setup : c.lanas) {
       sim::Lana lana;
       lana.number = number++;
-      lana.address = spec.address;
-      lana.adapterType = spec.type;
-      lana.resetCode = spec.resetCode;
-      lana.statusCode = spec.statusCode;
+      lana.address = setup.address;
+      lana.adapterType = setup.type;
+      lana.resetCode = setup.resetCode;
+      lana.statusCode = setup.statusCode;
       m.network().lanas.push_back(lana);
     }
     Outcome outcome = Run();

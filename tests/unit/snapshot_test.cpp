@@ -66,9 +66,9 @@ TEST_F(SnapshotTest, EmptyMachineLeavesStringsEmptyAndCountsZero) {
 // Every accessor of the snapshot as one comparable text.
 std::string Accessors(QORDumpConfig& c) {
   std::string all;
-  for (int value : {c.GetHorizontalResolution(), c.GetVerticalResolution(), c.GetRefreshRate(), c.GetPlanes(),
-                    c.GetBitPixels(), c.GetNumColors(), c.GetColorRes(), c.GetHardwareMemorySize(),
-                    c.GetNbDLL()})
+  for (int value :
+       {c.GetHorizontalResolution(), c.GetVerticalResolution(), c.GetRefreshRate(), c.GetPlanes(),
+        c.GetBitPixels(), c.GetNumColors(), c.GetColorRes(), c.GetHardwareMemorySize(), c.GetNbDLL()})
     all += std::to_string(value) + "|";
   all += std::to_string(c.GetClockSpeed()) + "|";
   for (QORUnicodeString text :

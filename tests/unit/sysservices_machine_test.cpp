@@ -148,12 +148,14 @@ TEST_F(SysServicesTest, FileInfoHoldsTheLastWriteTimeInTheFifthSlot) {
   file.size = 1234;
   machine.files().Add(u"C:\\windows\\system32\\my file \u00e9.dll", file);
   long long record[6] = {0, 0, 0, 0, 0, 0};
-  EXPECT_EQ(QORGetFileInfo("C:\\windows\\system32\\my file \xe9.dll", reinterpret_cast<QORFileInfo*>(record)), 0);
+  EXPECT_EQ(QORGetFileInfo("C:\\windows\\system32\\my file \xe9.dll", reinterpret_cast<QORFileInfo*>(record)),
+            0);
   EXPECT_EQ(record[4], 873228520);
   EXPECT_EQ(record[0], 1234);
 
   long long untouched[6] = {7, 7, 7, 7, 7, 7};
-  EXPECT_EQ(QORGetFileInfo("C:\\windows\\system32\\missing.dll", reinterpret_cast<QORFileInfo*>(untouched)), -1);
+  EXPECT_EQ(QORGetFileInfo("C:\\windows\\system32\\missing.dll", reinterpret_cast<QORFileInfo*>(untouched)),
+            -1);
   EXPECT_EQ(untouched[4], 7);
   EXPECT_EQ(QORGetFileInfo("", reinterpret_cast<QORFileInfo*>(untouched)), -1);
 }
@@ -194,8 +196,8 @@ TEST_F(SysServicesTest, LanguageSettingsFillAllSevenOutputs) {
   language.oemCodePage = 852;
   int systemLocale = 0, userLocale = 0, threadLocale = 0, ansi = 0, oem = 0;
   unsigned short systemUI = 0, userUI = 0;
-  EXPECT_EQ(QOREnvironmentNLSInformation::sGetWindowsInformation(systemLocale, userLocale, threadLocale,
-                                                                 ansi, systemUI, userUI, oem),
+  EXPECT_EQ(QOREnvironmentNLSInformation::sGetWindowsInformation(systemLocale, userLocale, threadLocale, ansi,
+                                                                 systemUI, userUI, oem),
             0);
   EXPECT_EQ(systemLocale, 0x040C);
   EXPECT_EQ(userLocale, 0x0407);

@@ -14,10 +14,12 @@ int main(int argc, char** argv) {
   dumpconfig::AddMemory(config, report);
   dumpconfig::AddProcessor(config, report);
   dumpconfig::AddSystem(config, report);
+  dumpconfig::AddDisplay(config, report);
   dumpconfig::AddOpenGL(config, report);
-  dumpconfig::AddEnvironment(report, options.environment);
   dumpconfig::AddRuntimeDlls(config, report);
   dumpconfig::AddNetwork(config, report);
+  dumpconfig::AddEnvironment(report, options.environment);
+  dumpconfig::AddProbes(config, report, options.probes);
 
   if (options.json) {
     report.WriteJson(std::cout);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <sstream>
 
 namespace dumpconfig {
 
@@ -19,6 +20,12 @@ std::string Latin1ToUtf8(const char* text) {
 }
 
 std::string Text(const QORUnicodeString& text) { return Latin1ToUtf8(text.ConvertToChar()); }
+
+std::string DateText(const QORUnicodeString& date) {
+  std::string text = Text(date);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
 
 namespace {
 // Labels line up across sections unless one is longer.
@@ -71,10 +78,12 @@ void Report::WriteText(std::ostream& out) const {
         widths.push_back(w);
       }
       auto writeRow = [&](auto cell) {
-        out << " ";
+        std::ostringstream row;
+        row << " ";
         for (std::size_t i = 0; i < table.columns.size(); ++i)
-          out << " " << std::left << std::setw(static_cast<int>(widths[i])) << cell(i);
-        out << "\n";
+          row << " " << std::left << std::setw(static_cast<int>(widths[i])) << cell(i);
+        std::string text = row.str();
+        out << text.substr(0, text.find_last_not_of(' ') + 1) << "\n";
       };
       writeRow([&](std::size_t i) { return table.columns[i].header; });
       for (const Json& row : table.rows)

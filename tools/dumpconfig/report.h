@@ -18,6 +18,8 @@ using Json = nlohmann::ordered_json;
 // The module's 8-bit texts are Latin-1; the report speaks UTF-8.
 std::string Text(const QORUnicodeString& text);
 std::string Latin1ToUtf8(const char* text);
+// A ctime date without the line feed it ends in.
+std::string DateText(const QORUnicodeString& date);
 
 class Report {
  public:

@@ -9,6 +9,7 @@
 #include "platform/sim/win32/system.h"
 #include "platform/sim/win32/gdi.h"
 #include "platform/sim/win32/files.h"
+#include "platform/sim/win32/messages.h"
 #include "platform/sim/win32/window.h"
 #include "platform/sim/win32/opengl.h"
 #include "platform/sim/win32/network.h"

@@ -1,0 +1,104 @@
+// CheckDLL: each reference DLL of the system directory against its minimum version, or, for a
+// DLL without version resource, against its minimum file date.
+#include <memory>
+#include <string>
+
+#include "QORDumpConfig.h"
+#include "QORToken.h"
+#include "module/system_file.h"
+#include "module/version_data.h"
+
+namespace {
+
+constexpr long long kOneDay = 86400;
+
+// A half of the minimum version; none when one of its two fields does not convert, which sets
+// no requirement for that half.
+using Half = std::optional<DWORD>;
+
+struct MinimumVersion {
+  Half high;
+  Half low;
+};
+
+// "6.00.8267.0" gives the high half 6 << 16 plus 00 and the low half 8267 << 16 plus 0. The
+// arithmetic is unsigned 32-bit, so a field of 32768 or more keeps its place in the order; a
+// second field above 65535 carries into the upper 16 bits.
+MinimumVersion ParseDLLVersion(QORUnicodeString text) {
+  auto tokens = std::make_unique<QORToken>(text);
+  std::optional<long> fields[4];
+  for (auto& field : fields) {
+    long number = 0;
+    if (tokens->GetNextToken(".").ConvertToNum(&number, "%d")) field = number;
+  }
+  auto half = [](const std::optional<long>& upper, const std::optional<long>& lower) -> Half {
+    if (!upper || !lower) return std::nullopt;
+    return (static_cast<DWORD>(*upper) << 16) + static_cast<DWORD>(*lower);
+  };
+  return MinimumVersion{half(fields[0], fields[1]), half(fields[2], fields[3])};
+}
+
+// 0 when the file version meets the minimum, -1 when the high half falls short, -2 when the
+// high halves are equal and the low half falls short.
+int VersionStatus(const MinimumVersion& minimum, DWORD versionMS, DWORD versionLS) {
+  if (minimum.high && *minimum.high > versionMS) return -1;
+  if (minimum.high && *minimum.high == versionMS && minimum.low && *minimum.low > versionLS) return -2;
+  return 0;
+}
+
+std::string NextWord(std::istream& list) {
+  std::string word;
+  list >> word;
+  return word;
+}
+
+}  // namespace
+
+void QORDumpConfig::CheckDLL(CheckDLLStatus* statuses[]) {
+  const std::optional<std::string> prefix = qor::SystemDirectoryPrefix();
+  for (int j = 0; j < _NbDLL; ++j) {
+    CheckDLLStatus* record = statuses[j];
+    // All three words are read for every entry, so later records stay matched to later entries.
+    const std::string name = NextWord(*_DllList);
+    const std::string minVersion = NextWord(*_DllList);
+    const std::string minDate = NextWord(*_DllList);
+    if (name.empty()) continue;
+    if (record != nullptr) {
+      record->_DLLName = name.c_str();
+      record->_MinVersion = minVersion.c_str();
+      record->_MinDate = minDate.c_str();
+    }
+
+    // No system directory, or a path too long: the DLL counts as missing.
+    std::optional<std::string> path = qor::SystemFilePath(prefix, name);
+    if (!path) {
+      if (record != nullptr) record->_Status = -3;
+      continue;
+    }
+    qor::VersionData data(qor::WidenBytes(*path));
+    if (data.HasResource()) {
+      DWORD versionMS = 0;
+      DWORD versionLS = 0;
+      if (!data.FixedFileVersion(&versionMS, &versionLS)) continue;
+      if (record != nullptr) {
+        record->_Status = VersionStatus(ParseDLLVersion(minVersion.c_str()), versionMS, versionLS);
+        record->_FoundVersion = qor::DottedVersion(versionMS, versionLS).c_str();
+      }
+      continue;
+    }
+
+    // A minimum date that does not convert sets no date requirement.
+    long date = 0;
+    std::optional<long long> minimum;
+    if (QORUnicodeString(minDate.c_str()).ConvertToNum(&date, "%d")) minimum = date;
+    std::optional<long long> time = qor::FileTime(*path);
+    if (record == nullptr) continue;
+    if (!time) {
+      record->_Status = -3;
+      record->_FoundDate = "";  // nothing was found to date
+      continue;
+    }
+    if (minimum && *time + kOneDay < *minimum) record->_Status = -3;
+    record->_FoundDate = std::to_string(*time + kOneDay).c_str();
+  }
+}
