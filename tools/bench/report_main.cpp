@@ -58,7 +58,7 @@ Json Processes(Json measured, const Json& withoutOpenGL, const Json& previous) {
   const std::pair<const char*, const char*> rows[] = {
       {"dumpconfig", "dumpconfig.exe --json"},
       {"dumpconfig_without_opengl", "the same with opengl32 disabled (WINEDLLOVERRIDES)"},
-      {"dumpconfig_version", "dumpconfig.exe --version (DLLs loaded, no module call)"},
+      {"dumpconfig_version", "dumpconfig.exe --version (no module call)"},
       {"peers", "ipconfig /all, wmic cpu|os|nic|videocontroller get"},
       {"empty", "empty program"}};
   for (const auto& [key, label] : rows) {
