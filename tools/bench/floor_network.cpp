@@ -52,6 +52,7 @@ void FloorCheckNetworkAdapterEx() {
   OSVERSIONINFOW version{};
   version.dwOSVersionInfoSize = sizeof(version);
   GetVersionExW(&version);
+  if (version.dwPlatformId != VER_PLATFORM_WIN32_NT || version.dwMajorVersion < 4) return NetbiosFallback();
 
   qor::ScopedRegKey cards;
   if (cards.Open(HKEY_LOCAL_MACHINE, kNetworkCards, KEY_ENUMERATE_SUB_KEYS) != ERROR_SUCCESS) return;
@@ -74,6 +75,7 @@ void FloorCheckNetworkAdapterEx() {
     text[511] = 0;
     QueryDriver(text);
   }
+  // Every adapter walked gave an address entry, so none walked is an empty address list.
   if (index == 0) NetbiosFallback();
 }
 
