@@ -7,11 +7,8 @@
 namespace {
 // Name, minimum version and minimum date (seconds since 1970 UTC), each followed by one space.
 constexpr const char* kReferenceEntries[] = {
-    "mfc42u.dll 6.00.8267.0 873228520 ",
-    "msvcp60.dll 6.00.8168.0 0 ",
-    "Msvcrt.dll 6.00.8397.0 878591432 ",
-    "psapi.dll 5.00.2134.1 0 ",
-    "Oleaut32.dll 2.40.4522.0 0 ",
+    "mfc42u.dll 6.00.8267.0 873228520 ", "msvcp60.dll 6.00.8168.0 0 ",  "Msvcrt.dll 6.00.8397.0 878591432 ",
+    "psapi.dll 5.00.2134.1 0 ",          "Oleaut32.dll 2.40.4522.0 0 ",
 };
 }  // namespace
 

@@ -4,8 +4,8 @@
 qor::ScopedRegKey QORSnapshotStages::ReadClockSpeed(QORDumpConfig& config) {
   config._ClockSpeed = 0;
   qor::ScopedRegKey key;
-  if (key.Open(HKEY_LOCAL_MACHINE, QOR_W("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0"),
-               KEY_READ) != ERROR_SUCCESS)
+  if (key.Open(HKEY_LOCAL_MACHINE, QOR_W("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0"), KEY_READ) !=
+      ERROR_SUCCESS)
     return key;
   // A value longer than the buffer fails the read; one shorter than four bytes holds no clock.
   BYTE data[512];

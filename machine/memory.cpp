@@ -21,8 +21,7 @@ QORUnicodeString Mebibytes(unsigned long long bytes, const char* unit) {
 void QORSnapshotStages::ReadMemoryFigures(QORDumpConfig& config) {
   QORGetMemoryInfo(reinterpret_cast<long long*>(&config._PhysicalMemory),
                    reinterpret_cast<long long*>(&config._VirtualMemory),
-                   reinterpret_cast<long long*>(&config._Paging), nullptr, nullptr, nullptr,
-                   nullptr);
+                   reinterpret_cast<long long*>(&config._Paging), nullptr, nullptr, nullptr, nullptr);
 }
 
 QORUnicodeString QORDumpConfig::GetPhysicalMemory() { return Mebibytes(_PhysicalMemory, ""); }

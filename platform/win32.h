@@ -3,11 +3,11 @@
 #pragma once
 
 #ifdef _WIN32
-#include <windows.h>
-#include <nb30.h>
-#include <winioctl.h>
-#include <ntddndis.h>
 #include <GL/gl.h>
+#include <nb30.h>
+#include <ntddndis.h>
+#include <windows.h>
+#include <winioctl.h>
 // A UTF-16 literal of the platform's WCHAR type.
 #define QOR_W(s) L##s
 #else

@@ -9,7 +9,7 @@ namespace sim {
 
 struct Display {
   Display();
-  std::map<int, int> caps;          // index -> value; an index not listed answers 0
+  std::map<int, int> caps;           // index -> value; an index not listed answers 0
   std::map<HDC, HWND> heldContexts;  // each DC handed out and the window it belongs to
 };
 

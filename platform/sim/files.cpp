@@ -10,9 +10,7 @@ std::u16string Files::FullPath(std::u16string_view path) const {
   return std::u16string(path);
 }
 
-File& Files::Add(std::u16string_view path, File file) {
-  return _Files[Lower(FullPath(path))] = file;
-}
+File& Files::Add(std::u16string_view path, File file) { return _Files[Lower(FullPath(path))] = file; }
 
 void Files::Remove(std::u16string_view path) { _Files.erase(Lower(FullPath(path))); }
 

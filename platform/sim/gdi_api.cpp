@@ -16,7 +16,8 @@ HDC WINAPI GetDC(HWND window) {
   }
   HDC dc = machine.NewHandle<HDC>();
   machine.display().heldContexts[dc] = window;
-  machine.ledger().Open(sim::Resource::DeviceContext, dc, window == nullptr ? "screen" : machine.windowing().Find(window)->name);
+  machine.ledger().Open(sim::Resource::DeviceContext, dc,
+                        window == nullptr ? "screen" : machine.windowing().Find(window)->name);
   return dc;
 }
 

@@ -4,14 +4,22 @@ namespace sim {
 
 const char* ResourceName(Resource kind) {
   switch (kind) {
-    case Resource::RegistryKey: return "registry key";
-    case Resource::DeviceContext: return "device context";
-    case Resource::Window: return "window";
-    case Resource::WindowClass: return "window class";
-    case Resource::GLContext: return "GL context";
-    case Resource::DeviceHandle: return "device handle";
-    case Resource::Library: return "library";
-    case Resource::Block: return "memory block";
+    case Resource::RegistryKey:
+      return "registry key";
+    case Resource::DeviceContext:
+      return "device context";
+    case Resource::Window:
+      return "window";
+    case Resource::WindowClass:
+      return "window class";
+    case Resource::GLContext:
+      return "GL context";
+    case Resource::DeviceHandle:
+      return "device handle";
+    case Resource::Library:
+      return "library";
+    case Resource::Block:
+      return "memory block";
   }
   return "resource";
 }

@@ -31,10 +31,9 @@ RegistryKey& RegistryKey::Child(std::u16string_view child) {
   if (RegistryKey* found = Find(child)) return *found;
   auto key = std::make_unique<RegistryKey>();
   key->name = std::u16string(child);
-  auto at = std::lower_bound(subkeys.begin(), subkeys.end(), key->name,
-                             [](const auto& existing, const std::u16string& name) {
-                               return Lower(existing->name) < Lower(name);
-                             });
+  auto at = std::lower_bound(
+      subkeys.begin(), subkeys.end(), key->name,
+      [](const auto& existing, const std::u16string& name) { return Lower(existing->name) < Lower(name); });
   return **subkeys.insert(at, std::move(key));
 }
 
@@ -101,9 +100,9 @@ void Registry::RemoveKey(HKEY root, std::u16string_view path) {
   }
   if (parent == nullptr) return;
   auto& keys = parent->subkeys;
-  keys.erase(std::remove_if(keys.begin(), keys.end(),
-                            [&](const auto& key) { return SameName(key->name, leaf); }),
-             keys.end());
+  keys.erase(
+      std::remove_if(keys.begin(), keys.end(), [&](const auto& key) { return SameName(key->name, leaf); }),
+      keys.end());
 }
 
 void Registry::RemoveValue(HKEY root, std::u16string_view path, std::u16string_view name) {

@@ -31,8 +31,7 @@ System::System() {
   computerNames[ComputerNamePhysicalDnsDomain] = u"";
   computerNames[ComputerNamePhysicalDnsFullyQualified] = u"simhost";
 
-  environment = {u"PATH=C:\\windows\\system32;C:\\windows", u"SystemRoot=C:\\windows",
-                 u"TEMP=C:\\temp"};
+  environment = {u"PATH=C:\\windows\\system32;C:\\windows", u"SystemRoot=C:\\windows", u"TEMP=C:\\temp"};
   reportedVersion = OsVersion{6, 2, 9200, VER_PLATFORM_WIN32_NT, u""};
 }
 

@@ -112,19 +112,16 @@ BOOL WINAPI DisableThreadLibraryCalls(HMODULE) { return TRUE; }
 LCID WINAPI GetSystemDefaultLCID() { return Machine::Current().system().language.systemLocale; }
 LCID WINAPI GetUserDefaultLCID() { return Machine::Current().system().language.userLocale; }
 LCID WINAPI GetThreadLocale() { return Machine::Current().system().language.threadLocale; }
-LANGID WINAPI GetSystemDefaultUILanguage() {
-  return Machine::Current().system().language.systemUILanguage;
-}
-LANGID WINAPI GetUserDefaultUILanguage() {
-  return Machine::Current().system().language.userUILanguage;
-}
+LANGID WINAPI GetSystemDefaultUILanguage() { return Machine::Current().system().language.systemUILanguage; }
+LANGID WINAPI GetUserDefaultUILanguage() { return Machine::Current().system().language.userUILanguage; }
 UINT WINAPI GetACP() { return Machine::Current().system().language.ansiCodePage; }
 UINT WINAPI GetOEMCP() { return Machine::Current().system().language.oemCodePage; }
 
 HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {
   DWORD error;
   if (sim::Injected(Call::LocalAlloc, &error)) return nullptr;
-  void* block = (flags & LMEM_ZEROINIT) != 0 ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
+  void* block =
+      (flags & LMEM_ZEROINIT) != 0 ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
   Machine::Current().ledger().Open(sim::Resource::Block, block, "local block");
   return block;
 }

@@ -8,7 +8,7 @@ class QX0BASE_API QOREnvironmentNLSInformation {
   // Fills, in order: the system default locale, the user default locale, the thread locale
   // (LCIDs), the ANSI code page, the system and user default UI languages (LANGIDs) and the
   // OEM code page. Returns 0.
-  static int sGetWindowsInformation(int& systemLocale, int& userLocale, int& threadLocale,
-                                    int& ansiCodePage, unsigned short& systemUILanguage,
-                                    unsigned short& userUILanguage, int& oemCodePage);
+  static int sGetWindowsInformation(int& systemLocale, int& userLocale, int& threadLocale, int& ansiCodePage,
+                                    unsigned short& systemUILanguage, unsigned short& userUILanguage,
+                                    int& oemCodePage);
 };

@@ -5,8 +5,7 @@
 int QOREnvironmentNLSInformation::sGetWindowsInformation(int& systemLocale, int& userLocale,
                                                          int& threadLocale, int& ansiCodePage,
                                                          unsigned short& systemUILanguage,
-                                                         unsigned short& userUILanguage,
-                                                         int& oemCodePage) {
+                                                         unsigned short& userUILanguage, int& oemCodePage) {
   systemLocale = static_cast<int>(GetSystemDefaultLCID());
   userLocale = static_cast<int>(GetUserDefaultLCID());
   threadLocale = static_cast<int>(GetThreadLocale());

@@ -3,8 +3,8 @@
 QORListValQORUnicodeString::QORListValQORUnicodeString() = default;
 QORListValQORUnicodeString::~QORListValQORUnicodeString() = default;
 QORListValQORUnicodeString::QORListValQORUnicodeString(const QORListValQORUnicodeString&) = default;
-QORListValQORUnicodeString& QORListValQORUnicodeString::operator=(
-    const QORListValQORUnicodeString&) = default;
+QORListValQORUnicodeString& QORListValQORUnicodeString::operator=(const QORListValQORUnicodeString&) =
+    default;
 
 void QORListValQORUnicodeString::Append(const QORUnicodeString& value) { _Items.push_back(value); }
 

@@ -11,8 +11,7 @@
 QORRegistry::QORRegistry(HKEY root, const char* subkey) {
   std::u16string path = qx0base::Widen(subkey == nullptr ? "" : subkey);
   HKEY key = nullptr;
-  if (RegOpenKeyExW(root, qx0base::AsWide(path.c_str()), 0, KEY_READ, &key) == ERROR_SUCCESS)
-    _Key = key;
+  if (RegOpenKeyExW(root, qx0base::AsWide(path.c_str()), 0, KEY_READ, &key) == ERROR_SUCCESS) _Key = key;
 }
 
 QORRegistry::~QORRegistry() {

@@ -15,8 +15,7 @@ QORUnicodeString::QORUnicodeString(const char* text) {
 
 QORUnicodeString::QORUnicodeString(const QORUnicodeString& other) : _Text(other._Text) {}
 
-QORUnicodeString::QORUnicodeString(QORUnicodeString&& other) noexcept
-    : _Text(std::move(other._Text)) {
+QORUnicodeString::QORUnicodeString(QORUnicodeString&& other) noexcept : _Text(std::move(other._Text)) {
   other._CharCurrent = false;
 }
 
@@ -93,6 +92,4 @@ int QORUnicodeString::ConvertToNum(long* value, const char* format) const {
 
 int QORUnicodeString::GetLengthInChar() const { return static_cast<int>(_Text.size()); }
 
-bool QORUnicodeString::operator==(const QORUnicodeString& other) const {
-  return _Text == other._Text;
-}
+bool QORUnicodeString::operator==(const QORUnicodeString& other) const { return _Text == other._Text; }

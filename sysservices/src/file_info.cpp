@@ -21,11 +21,10 @@ int QORGetFileInfo(const char* path, QORFileInfo* info) {
   if (path == nullptr || info == nullptr || *path == 0) return -1;
   std::u16string widePath = qx0base::Widen(path);
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(qx0base::AsWide(widePath.c_str()), GetFileExInfoStandard, &data))
-    return -1;
+  if (!GetFileAttributesExW(qx0base::AsWide(widePath.c_str()), GetFileExInfoStandard, &data)) return -1;
   std::memset(info, 0, sizeof(*info));
-  info->Size = static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) |
-                                      data.nFileSizeLow);
+  info->Size =
+      static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
   info->Attributes = data.dwFileAttributes;
   info->CreationTime = UnixSeconds(data.ftCreationTime);
   info->LastAccessTime = UnixSeconds(data.ftLastAccessTime);

@@ -3,8 +3,8 @@
 #include "platform/win32.h"
 
 int QORGetMemoryInfo(long long* physical, long long* virtualMemory, long long* paging,
-                     long long* availablePhysical, long long* availableVirtual,
-                     long long* availablePaging, int* load) {
+                     long long* availablePhysical, long long* availableVirtual, long long* availablePaging,
+                     int* load) {
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof(status);
   if (!GlobalMemoryStatusEx(&status)) return -1;

@@ -13,7 +13,5 @@ class MachineTest : public ::testing::Test {
   // The processor key every machine has.
   static constexpr const char16_t* kProcessorKey = u"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
 
-  void ExpectNothingOpen() {
-    EXPECT_EQ(machine.ledger().OpenCount(), 0u) << machine.ledger().Describe();
-  }
+  void ExpectNothingOpen() { EXPECT_EQ(machine.ledger().OpenCount(), 0u) << machine.ledger().Describe(); }
 };

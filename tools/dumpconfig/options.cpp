@@ -29,7 +29,8 @@ std::string ValidateChecks(const std::string& list) {
 }
 }  // namespace
 
-std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out, std::ostream& err) {
+std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out,
+                                std::ostream& err) {
   CLI::App app{"Describes and checks this workstation through the QORDumpConfig module.", "dumpconfig"};
   app.set_version_flag("--version", "dumpconfig " QOR_VERSION);
   app.add_flag("--json", options.json, "Write one JSON document instead of the text report");
@@ -39,7 +40,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
       ->check(CLI::Validator(ValidateProbe, "FILE"))
       ->allow_extra_args(false);
   std::string failOn;
-  app.add_option("--fail-on", failOn, "Exit 1 when one of these checks fails: memory,processor,opengl,dlls,network")
+  app.add_option("--fail-on", failOn,
+                 "Exit 1 when one of these checks fails: memory,processor,opengl,dlls,network")
       ->type_name("LIST")
       ->check(CLI::Validator(ValidateChecks, "LIST"));
   try {

@@ -21,6 +21,7 @@ extern const std::vector<std::string> kChecks;
 
 // Parses the command line. Returns the exit code when the program is to stop here (0 after
 // --help or --version, 2 after a usage error, with its one-line message on `err`).
-std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out, std::ostream& err);
+std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out,
+                                std::ostream& err);
 
 }  // namespace dumpconfig

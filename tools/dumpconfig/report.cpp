@@ -69,7 +69,8 @@ void Report::WriteText(std::ostream& out) const {
     std::size_t width = kLabelWidth;
     for (const Line& line : block.lines) width = std::max(width, line.label.size());
     for (const Line& line : block.lines)
-      out << "  " << std::left << std::setw(static_cast<int>(width)) << line.label << "  " << line.shown << "\n";
+      out << "  " << std::left << std::setw(static_cast<int>(width)) << line.label << "  " << line.shown
+          << "\n";
     for (const TableBlock& table : block.tables) {
       std::vector<std::size_t> widths;
       for (const Column& column : table.columns) {

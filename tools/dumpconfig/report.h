@@ -3,11 +3,10 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "QORDumpConfig.h"
 
@@ -31,7 +30,8 @@ class Report {
   // Starts a section: its title in the text, its key in the JSON document.
   void Section(const std::string& key, const std::string& title);
   // A figure of the current section; `shown` is its text form when that differs from the value.
-  void Field(const std::string& key, const std::string& label, const Json& value, const std::string& shown = "");
+  void Field(const std::string& key, const std::string& label, const Json& value,
+             const std::string& shown = "");
   // A status: its number in the JSON document, the number and its meaning in the text.
   void Status(const std::string& key, const std::string& label, int value, const std::string& meaning);
   // A table of the current section, one JSON object per row.

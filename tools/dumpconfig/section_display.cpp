@@ -12,8 +12,9 @@ void AddDisplay(QORDumpConfig& config, Report& report) {
                std::to_string(config.GetVerticalResolution()) + " pixels");
   // 0 and 1 stand for the display hardware's default rate, not for a number of hertz.
   const int refresh = config.GetRefreshRate();
-  report.Field("refresh_rate_hz", "Refresh rate", refresh,
-               refresh <= 1 ? std::to_string(refresh) + " (hardware default)" : std::to_string(refresh) + " Hz");
+  report.Field(
+      "refresh_rate_hz", "Refresh rate", refresh,
+      refresh <= 1 ? std::to_string(refresh) + " (hardware default)" : std::to_string(refresh) + " Hz");
   report.Field("planes", "Colour planes", config.GetPlanes());
   report.Field("bits_per_pixel", "Bits per pixel", config.GetBitPixels());
   report.Field("colour_table_entries", "Colour table entries", config.GetNumColors());

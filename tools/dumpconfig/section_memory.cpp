@@ -20,7 +20,8 @@ void AddMemory(QORDumpConfig& config, Report& report) {
   Mebibytes(report, "physical_mib", "Physical memory", config.GetPhysicalMemory(), " MiB");
   Mebibytes(report, "virtual_mib", "Virtual memory", config.GetVirtualMemory(), "");
   Mebibytes(report, "paging_mib", "Paging file", config.GetPaging(), "");
-  report.Status("check", "Memory check", verdict, verdict == 0 ? "enough physical memory" : "too little physical memory");
+  report.Status("check", "Memory check", verdict,
+                verdict == 0 ? "enough physical memory" : "too little physical memory");
   report.Field("found_bytes", "Found", found, std::to_string(found) + " bytes");
   report.Field("required_bytes", "Required", required, std::to_string(required) + " bytes");
   report.Check("memory", verdict == 0);
