@@ -1,8 +1,8 @@
 #include "network/adapter_address.h"
 
-#include <cstdio>
 #include <string>
 
+#include "network/hardware_address.h"
 #include "platform/scoped_handle.h"
 
 namespace qor {
@@ -32,10 +32,7 @@ int QueryAdapterAddress(const WCHAR* serviceName, QORUnicodeString& address) {
     return kAddressQueryFailed;
   if (bytes != 6) return kAddressWrongLength;
 
-  char text[18];
-  std::snprintf(text, sizeof(text), "%02X-%02X-%02X-%02X-%02X-%02X", answer[0], answer[1], answer[2],
-                answer[3], answer[4], answer[5]);
-  address = text;
+  address = FormatHardwareAddress(answer, HexCase::Upper).data();
   return kAddressRead;
 }
 

@@ -1,8 +1,8 @@
 #include "network/netbios_fallback.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "network/hardware_address.h"
 #include "platform/win32.h"
 
 namespace qor {
@@ -33,7 +33,7 @@ void RunNetbiosFallback(int& status, QORListValQORUnicodeString& addresses,
                         QORListValQORUnicodeString& descriptions) {
   status = 0;
   // An all-zero address is no address until another one has been seen.
-  char previous[18] = "00-00-00-00-00-00";
+  HardwareAddressText previous = {"00-00-00-00-00-00"};
 
   LANA_ENUM lanas;
   std::memset(&lanas, 0, sizeof(lanas));
@@ -67,16 +67,13 @@ void RunNetbiosFallback(int& status, QORListValQORUnicodeString& addresses,
       continue;
     }
 
-    const UCHAR* bytes = adapter.adapter_address;
-    char current[18];
-    std::snprintf(current, sizeof(current), "%02x-%02x-%02x-%02x-%02x-%02x", bytes[0], bytes[1], bytes[2],
-                  bytes[3], bytes[4], bytes[5]);
-    if (std::strcmp(current, previous) == 0) continue;  // the same adapter seen again
-    std::memcpy(previous, current, sizeof(previous));
+    const HardwareAddressText current = FormatHardwareAddress(adapter.adapter_address, HexCase::Lower);
+    if (current == previous) continue;  // the same adapter seen again
+    previous = current;
 
     status = StatusOfAdapterType(adapter.adapter_type);
     if (addresses.Size() == 0) {
-      addresses.Append(current);
+      addresses.Append(current.data());
       descriptions.Append(QORUnicodeString());
     }
   }
