@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "QORDumpConfigExport.h"
+#include "QORDumpConfigStatus.h"
 #include "QORListValQORUnicodeString.h"
 #include "QORRawCollint.h"
 #include "QORUnicodeString.h"
