@@ -5,8 +5,8 @@
 
 #include "QORDumpConfig.h"
 #include "QORToken.h"
-#include "module/system_file.h"
-#include "module/version_data.h"
+#include "core/system_file.h"
+#include "core/version_data.h"
 
 namespace {
 
@@ -56,12 +56,13 @@ std::string NextWord(std::istream& list) {
 
 void QORDumpConfig::CheckDLL(CheckDLLStatus* statuses[]) {
   const std::optional<std::string> prefix = qor::SystemDirectoryPrefix();
+  std::stringstream& list = *_DllList.Get();
   for (int j = 0; j < _NbDLL; ++j) {
     CheckDLLStatus* record = statuses[j];
     // All three words are read for every entry, so later records stay matched to later entries.
-    const std::string name = NextWord(*_DllList);
-    const std::string minVersion = NextWord(*_DllList);
-    const std::string minDate = NextWord(*_DllList);
+    const std::string name = NextWord(list);
+    const std::string minVersion = NextWord(list);
+    const std::string minDate = NextWord(list);
     if (name.empty()) continue;
     if (record != nullptr) {
       record->_DLLName = name.c_str();

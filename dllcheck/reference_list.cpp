@@ -1,7 +1,5 @@
 // BuildDLLlist and GetNbDLL: the runtime DLLs that must be present, each with its minimum
 // version and minimum file date.
-#include "dllcheck/reference_list.h"
-
 #include "QORDumpConfig.h"
 
 namespace {
@@ -13,10 +11,10 @@ constexpr const char* kReferenceEntries[] = {
 }  // namespace
 
 int QORDumpConfig::BuildDLLlist() {
-  _DllList = std::make_unique<std::stringstream>();
+  std::stringstream& list = _DllList.Reset();
   int entries = 0;
   for (const char* entry : kReferenceEntries) {
-    *_DllList << entry;
+    list << entry;
     ++entries;
   }
   _NbDLL = entries;
@@ -25,15 +23,19 @@ int QORDumpConfig::BuildDLLlist() {
 
 int QORDumpConfig::GetNbDLL() { return _NbDLL; }
 
-namespace qor {
-
-std::unique_ptr<std::stringstream> CopyUnreadEntries(std::stringstream* source) {
-  auto copy = std::make_unique<std::stringstream>();
-  if (source == nullptr) return copy;
-  std::streampos position = source->tellg();
-  if (position == std::streampos(-1)) return copy;  // the read failed at the end: nothing left
-  *copy << source->str().substr(static_cast<std::size_t>(position));
-  return copy;
+QORDLLList::QORDLLList(const QORDLLList& other) : _Stream(std::make_unique<std::stringstream>()) {
+  if (other._Stream == nullptr) return;
+  std::streampos position = other._Stream->tellg();
+  if (position == std::streampos(-1)) return;  // the read failed at the end: nothing left
+  *_Stream << other._Stream->str().substr(static_cast<std::size_t>(position));
 }
 
-}  // namespace qor
+QORDLLList& QORDLLList::operator=(const QORDLLList& other) {
+  if (this != &other) _Stream = QORDLLList(other)._Stream;  // gives up the old list
+  return *this;
+}
+
+std::stringstream& QORDLLList::Reset() {
+  _Stream = std::make_unique<std::stringstream>();
+  return *_Stream;
+}

@@ -1,5 +1,5 @@
 // The display mode of the snapshot, from the screen's device context.
-#include "module/snapshot_stages.h"
+#include "core/snapshot_stages.h"
 
 qor::ScopedGetDC QORSnapshotStages::ReadDisplayCapabilities(QORDumpConfig& config) {
   qor::ScopedGetDC screen(nullptr);

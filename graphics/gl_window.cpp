@@ -1,6 +1,6 @@
 #include "graphics/gl_window.h"
 
-#include "module/module_instance.h"
+#include "core/module_instance.h"
 #include "platform/scoped_get_dc.h"
 #include "platform/scoped_window.h"
 

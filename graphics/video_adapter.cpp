@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "module/snapshot_stages.h"
+#include "core/snapshot_stages.h"
 #include "platform/scoped_local_block.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The processor clock of the snapshot, from the first processor's "~MHZ" value.
-#include "module/snapshot_stages.h"
+#include "core/snapshot_stages.h"
 
 qor::ScopedRegKey QORSnapshotStages::ReadClockSpeed(QORDumpConfig& config) {
   config._ClockSpeed = 0;

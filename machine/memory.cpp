@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "QORSystemInfo.h"
-#include "module/snapshot_stages.h"
+#include "core/snapshot_stages.h"
 
 namespace {
 // 255 MiB, not 256: the least physical memory the module accepts.

@@ -1,5 +1,5 @@
 // QORDumpConfig(): the snapshot of the machine.
-#include "module/snapshot_stages.h"
+#include "core/snapshot_stages.h"
 
 // Every string field starts empty and every number 0 (the member initialisers), then the
 // stages run in order. The screen DC and the processor key are held by locals declared in the

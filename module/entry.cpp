@@ -1,15 +1,7 @@
 // The module entry point and the marker function.
 #include "QORDumpConfig.h"
+#include "core/module_instance.h"
 #include "graphics/gl_window.h"
-#include "module/module_instance.h"
-
-namespace {
-HINSTANCE g_instance = nullptr;
-}
-
-namespace qor {
-HINSTANCE ModuleInstance() { return g_instance; }
-}  // namespace qor
 
 #ifdef _WIN32
 #define QOR_ENTRY_EXPORT
@@ -22,7 +14,7 @@ HINSTANCE ModuleInstance() { return g_instance; }
 // so the class never outlives its window procedure. At process exit nothing needs giving back.
 extern "C" QOR_ENTRY_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
-    g_instance = instance;
+    qor::SetModuleInstance(instance);
     DisableThreadLibraryCalls(instance);
   } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
     qor::UnregisterGLWindowClass();

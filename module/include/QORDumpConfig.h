@@ -24,16 +24,34 @@ struct QORDUMPCONFIG_API CheckDLLStatus {
   QORUnicodeString _FoundDate;
 };
 
+// The reference DLL list: an owned in-memory text stream of entries, read once by CheckDLL. A
+// copy holds a stream of its own with the source's unread entries, so every object reads its
+// list independently and each stream is released exactly once.
+class QORDUMPCONFIG_API QORDLLList {
+ public:
+  QORDLLList() = default;
+  QORDLLList(const QORDLLList& other);
+  QORDLLList& operator=(const QORDLLList& other);
+  QORDLLList(QORDLLList&&) noexcept = default;
+  QORDLLList& operator=(QORDLLList&&) noexcept = default;
+  ~QORDLLList() = default;
+
+  // Replaces the list with a new, empty one.
+  std::stringstream& Reset();
+  // The list; null until the first Reset().
+  std::stringstream* Get() const { return _Stream.get(); }
+
+ private:
+  std::unique_ptr<std::stringstream> _Stream;
+};
+
 struct QORSnapshotStages;
 
 class QORDUMPCONFIG_API QORDumpConfig {
  public:
+  // Copies, assignment and destruction are member by member: a copy has a reference DLL list
+  // of its own (QORDLLList), and the list, declared last but one, is released first.
   QORDumpConfig();
-  // A copy has a reference DLL list of its own holding the source's unread entries, so each
-  // object reads its list independently and each list is released exactly once.
-  QORDumpConfig(const QORDumpConfig& other);
-  ~QORDumpConfig();
-  QORDumpConfig& operator=(const QORDumpConfig& other);
 
   // Runtime DLLs.
   int GetNbDLL();
@@ -128,7 +146,7 @@ class QORDUMPCONFIG_API QORDumpConfig {
   QORUnicodeString _File;
   QORUnicodeString _DriverDate;
   QORUnicodeString _Date;
-  std::unique_ptr<std::stringstream> _DllList;
+  QORDLLList _DllList;
   int _NbDLL = 0;
 };
 

@@ -20,6 +20,7 @@ std::u16string Lower(std::u16string_view text);
 // 8-bit view of a UTF-16 text for messages: the low byte of each unit.
 std::string Narrow(std::u16string_view text);
 std::u16string Widen(std::string_view text);
-std::size_t Length(const char16_t* text);
+// UTF-8 as UTF-16; false, with `utf16` untouched, for text that is not valid UTF-8.
+bool FromUtf8(std::string_view text, std::u16string* utf16);
 
 }  // namespace sim

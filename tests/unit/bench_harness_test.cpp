@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/bench/harness.h"
+#include "harness.h"
 
 namespace {
 

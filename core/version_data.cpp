@@ -1,4 +1,4 @@
-#include "module/version_data.h"
+#include "core/version_data.h"
 
 #include <cstring>
 

@@ -4,5 +4,9 @@
 #include "platform/win32.h"
 
 namespace qor {
+
 HINSTANCE ModuleInstance();
-}
+// For the entry point, when the module is loaded.
+void SetModuleInstance(HINSTANCE instance);
+
+}  // namespace qor

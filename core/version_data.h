@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "module/system_file.h"
+#include "core/system_file.h"
 #include "platform/scoped_local_block.h"
 
 namespace qor {

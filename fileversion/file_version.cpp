@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "QORDumpConfig.h"
-#include "module/system_file.h"
-#include "module/version_data.h"
+#include "core/system_file.h"
+#include "core/version_data.h"
 
 namespace {
 

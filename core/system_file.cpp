@@ -1,4 +1,4 @@
-#include "module/system_file.h"
+#include "core/system_file.h"
 
 #include <cstdio>
 

@@ -1,0 +1,40 @@
+// The simulated workstation: a machine with every part the module looks at (a processor, a video
+// adapter with its display driver, the reference DLLs, network cards and OpenGL), so that each
+// member walks its whole path. dumpconfig reports on it on the test bench, the benchmark times it
+// and tests start from it, changing one named part.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/sim/machine.h"
+#include "platform/sim/win32/registry.h"
+
+namespace sim {
+
+class Workstation : public Machine {
+ public:
+  Workstation();
+
+  // A card of the network-cards key and its driver, which answers the address query with
+  // `address` (no bytes: an adapter without address, such as a loopback).
+  void AddNetworkCard(std::u16string_view subkey, std::u16string_view description,
+                      std::u16string_view service, Bytes address);
+  // Leaves the network-cards key without cards (their drivers stay, unreachable).
+  void RemoveNetworkCards();
+  // A DLL of the system directory with its version resource.
+  void AddDll(std::u16string_view name, VersionResource version);
+  // The DNS and NetBIOS names of the machine.
+  void SetHostName(std::u16string_view name);
+  // The processor: its name, vendor, count and clock.
+  void SetProcessor(std::u16string_view name, std::u16string_view vendor, DWORD count, DWORD mhz);
+  // No OpenGL library on the machine.
+  void RemoveOpenGL();
+
+  // Applies a script of "setting = value" lines (UTF-8; blank lines and "#" comments skipped),
+  // e.g. "memory.physical_bytes = 4294967296". Returns an empty text, or the first error as
+  // "line N: what is wrong". The settings are listed in workstation_script.cpp.
+  std::string Apply(std::string_view script);
+};
+
+}  // namespace sim

@@ -1,0 +1,130 @@
+// The settings a workstation script may change, one row each.
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <string>
+
+#include "platform/sim/win32/gdi.h"
+#include "platform/sim/workstation.h"
+
+namespace sim {
+
+namespace {
+
+constexpr const char16_t* kProcessorKey = u"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
+constexpr const char16_t* kAdapterKey = u"System\\ControlSet001\\Services\\simvid\\Device0";
+
+std::string_view Trim(std::string_view text) {
+  std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number* number) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *number);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// A setter takes the value's text and says what is wrong with it, or nothing.
+using Setter = std::function<std::string(Workstation&, std::string_view)>;
+
+Setter Text(std::function<void(Workstation&, const std::u16string&)> set) {
+  return [set](Workstation& machine, std::string_view value) -> std::string {
+    std::u16string text;
+    if (!FromUtf8(value, &text)) return "not UTF-8";
+    set(machine, text);
+    return {};
+  };
+}
+
+template <typename Number>
+Setter Figure(std::function<void(Workstation&, Number)> set) {
+  return [set](Workstation& machine, std::string_view value) -> std::string {
+    Number number{};
+    if (!ParseNumber(value, &number)) return "not a number";
+    set(machine, number);
+    return {};
+  };
+}
+
+Setter Caps(int index) {
+  return Figure<int>([index](Workstation& m, int value) { m.display().caps[index] = value; });
+}
+
+const struct {
+  std::string_view name;
+  Setter set;
+} kSettings[] = {
+    {"host_name", Text([](Workstation& m, const std::u16string& name) { m.SetHostName(name); })},
+    {"memory.physical_bytes", Figure<std::uint64_t>([](Workstation& m, std::uint64_t bytes) {
+       m.system().memory.ullTotalPhys = bytes;
+     })},
+    {"processor.name", Text([](Workstation& m, const std::u16string& name) {
+       m.registry().SetString(HKEY_LOCAL_MACHINE, kProcessorKey, u"ProcessorNameString", name);
+     })},
+    {"processor.vendor", Text([](Workstation& m, const std::u16string& vendor) {
+       m.registry().SetString(HKEY_LOCAL_MACHINE, kProcessorKey, u"VendorIdentifier", vendor);
+     })},
+    {"processor.count",
+     Figure<DWORD>([](Workstation& m, DWORD count) { m.system().info.dwNumberOfProcessors = count; })},
+    {"processor.mhz", Figure<DWORD>([](Workstation& m, DWORD mhz) {
+       m.registry().SetDword(HKEY_LOCAL_MACHINE, kProcessorKey, u"~MHz", mhz);
+     })},
+    {"os.build", Figure<DWORD>([](Workstation& m, DWORD build) { m.system().trueVersion.build = build; })},
+    {"display.width", Caps(HORZRES)},
+    {"display.height", Caps(VERTRES)},
+    {"display.bits_per_pixel", Caps(BITSPIXEL)},
+    {"display.refresh_rate", Caps(VREFRESH)},
+    {"video.memory_bytes", Figure<std::uint32_t>([](Workstation& m, std::uint32_t bytes) {
+       m.registry().SetValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.MemorySize", REG_BINARY,
+                             DwordBytes(bytes));
+     })},
+    // "none": glGetString answers null; the library itself stays (see opengl.library).
+    {"opengl.version",
+     [](Workstation& m, std::string_view value) -> std::string {
+       if (value == "none")
+         m.opengl().version.reset();
+       else
+         m.opengl().version = std::string(value);
+       return {};
+     }},
+    {"opengl.library",
+     [](Workstation& m, std::string_view value) -> std::string {
+       if (value != "none") return "only \"none\" is known";
+       m.RemoveOpenGL();
+       return {};
+     }},
+    {"network.cards",
+     [](Workstation& m, std::string_view value) -> std::string {
+       if (value != "none") return "only \"none\" is known";
+       m.RemoveNetworkCards();
+       return {};
+     }},
+};
+
+}  // namespace
+
+std::string Workstation::Apply(std::string_view script) {
+  int number = 0;
+  while (!script.empty()) {
+    ++number;
+    std::size_t end = script.find('\n');
+    std::string_view line = Trim(script.substr(0, end));
+    script = end == std::string_view::npos ? std::string_view() : script.substr(end + 1);
+    if (line.empty() || line.front() == '#') continue;
+    std::string where = "line " + std::to_string(number) + ": ";
+    std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return where + "no \"=\"";
+    std::string_view name = Trim(line.substr(0, equals));
+    std::string_view value = Trim(line.substr(equals + 1));
+    const auto* setting = std::find_if(std::begin(kSettings), std::end(kSettings),
+                                       [&](const auto& row) { return row.name == name; });
+    if (setting == std::end(kSettings)) return where + "unknown setting " + std::string(name);
+    if (std::string error = setting->set(*this, value); !error.empty())
+      return where + std::string(name) + ": " + error;
+  }
+  return {};
+}
+
+}  // namespace sim

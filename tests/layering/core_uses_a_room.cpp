@@ -1,0 +1,2 @@
+// The helpers the rooms share reaching up into one of them.
+#include "network/registry_text.h"

@@ -1,0 +1,2 @@
+// Code of the module reaching past the platform door into the simulated machine.
+#include "platform/sim/machine.h"
