@@ -1,4 +1,5 @@
 // dumpconfig: the administrator's report of the machine, through the QORDumpConfig module.
+#include <cstdio>
 #include <iostream>
 
 #include "QORDumpConfig.h"
@@ -6,6 +7,9 @@
 #include "sections.h"
 
 int main(int argc, char** argv) {
+  // The report goes out in a few large writes: on a console or a character device stdout is
+  // unbuffered, which would make every character a write of its own.
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   dumpconfig::Options options;
   if (auto exitCode = dumpconfig::ParseOptions(argc, argv, options, std::cout, std::cerr)) return *exitCode;
 
