@@ -1,9 +1,11 @@
-// The benchmark's timer: the summary of the samples and the order in which it runs subjects.
+// The benchmark's timer: the summary of the samples, the order in which it runs subjects and
+// the paired ratio of two subjects; and the check of the floor's facts against the report's.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "fact_agreement.h"
 #include "harness.h"
 
 namespace {
@@ -52,6 +54,51 @@ TEST(BenchHarness, CommandLineFixesRepetitionsOrBudget) {
   EXPECT_EQ(fixed.maxRepetitions, 5);
   const char* budget[] = {"bench", "--budget", "0.25"};
   EXPECT_DOUBLE_EQ(bench::ParsePlan(3, const_cast<char**>(budget), bench::Plan{}).budgetSeconds, 0.25);
+}
+
+TEST(BenchHarness, PairedRatioIsTheMedianOfTheRoundsRatios) {
+  bench::Stats over = bench::Summarise({10, 30, 20, 100});
+  bench::Stats under = bench::Summarise({10, 20, 10, 40});
+  // Round by round 1, 1.5, 2 and 2.5; the ratio of the medians (25 / 15) would hide the pairing.
+  EXPECT_DOUBLE_EQ(bench::PairedRatio(over, under), 1.75);
+  EXPECT_DOUBLE_EQ(bench::PairedRatio(over, bench::Stats{}), 0.0);
+}
+
+TEST(BenchFacts, EveryFactOfTheReportMustBeTheFloorsToo) {
+  const bench::Json report = bench::Json::parse(R"({
+    "version": "1.0",
+    "memory": {"physical_mib": 1.5, "found_bytes": 25270337536},
+    "runtime_dlls": {"dlls": [{"name": "a.dll", "status": null, "meaning": "no verdict"}]},
+    "network": {"path": "registry", "adapters": [{"address": "02-FC-00-00-00-01"}]}
+  })");
+  const struct {
+    const char* name;
+    const char* floor;
+    std::vector<std::string> differences;
+  } cases[] = {
+      {"the same facts; numbers by value, meanings and the version are the report's own",
+       R"({"memory": {"physical_mib": 1.500, "found_bytes": 25270337536},
+           "runtime_dlls": {"dlls": [{"name": "a.dll", "status": null}]},
+           "network": {"path": "registry", "adapters": [{"address": "02-FC-00-00-00-01"}]}})",
+       {}},
+      {"a value differs, deep in a list",
+       R"({"memory": {"physical_mib": 1.5, "found_bytes": 25270337536},
+           "runtime_dlls": {"dlls": [{"name": "a.dll", "status": 0}]},
+           "network": {"path": "registry", "adapters": [{"address": "02-fc-00-00-00-01"}]}})",
+       {"/runtime_dlls/dlls/0/status: null in the report, 0 in the floor",
+        "/network/adapters/0/address: \"02-FC-00-00-00-01\" in the report, \"02-fc-00-00-00-01\" in the "
+        "floor"}},
+      {"a section and a field missing, one the report lacks",
+       R"({"memory": {"physical_mib": 1.5},
+           "network": {"path": "registry", "adapters": [], "extra": 1}})",
+       {"/memory/found_bytes: not in the floor", "/runtime_dlls: not in the floor",
+        "/network/adapters: [{\"address\":\"02-FC-00-00-00-01\"}] in the report, [] in the floor",
+        "/network/extra: not in the report"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(bench::FactDifferences(report, bench::Json::parse(c.floor)), c.differences);
+  }
 }
 
 }  // namespace
