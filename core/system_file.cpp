@@ -1,51 +1,50 @@
 #include "core/system_file.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstring>
 
 #include "QORSystemInfo.h"
 #include "platform/scoped_local_block.h"
 
 namespace qor {
 
-namespace {
-constexpr std::size_t kMaxPath8 = 255;
-}
-
-std::optional<std::string> SystemDirectoryPrefix() {
+SystemDirectory::SystemDirectory() {
   WCHAR directory[MAX_PATH] = {};
   UINT length = GetSystemDirectoryW(directory, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return std::nullopt;
-  std::string prefix;
+  if (length == 0 || length >= MAX_PATH) return;
   for (UINT at = 0; at < length && (directory[at] & 0xFF) != 0; ++at)
-    prefix.push_back(static_cast<char>(directory[at] & 0xFF));
-  prefix.push_back('\\');
-  return prefix;
+    _Prefix[_Length++] = static_cast<char>(directory[at] & 0xFF);
+  _Prefix[_Length++] = '\\';
+  _Known = true;
 }
 
-std::optional<std::string> SystemFilePath(const std::optional<std::string>& prefix, const std::string& name) {
-  if (!prefix || prefix->size() + name.size() > kMaxPath8) return std::nullopt;
-  return *prefix + name;
+std::optional<SystemFilePath> SystemDirectory::PathOf(std::string_view name) const {
+  if (!_Known || _Length + name.size() > kMaxPath8) return std::nullopt;
+  SystemFilePath path;
+  std::memcpy(path.narrow, _Prefix, _Length);
+  std::memcpy(path.narrow + _Length, name.data(), name.size());
+  const std::size_t length = _Length + name.size();
+  path.narrow[length] = 0;
+  for (std::size_t at = 0; at <= length; ++at)
+    path.wide[at] = static_cast<WCHAR>(static_cast<unsigned char>(path.narrow[at]));
+  return path;
 }
 
-WideString WidenBytes(const std::string& text) {
-  WideString wide;
-  wide.reserve(text.size());
-  for (char byte : text) wide.push_back(static_cast<WCHAR>(static_cast<unsigned char>(byte)));
-  return wide;
-}
-
-std::optional<long long> FileTime(const std::string& path) {
+std::optional<long long> FileTime(const SystemFilePath& path) {
   ScopedLocalBlock record(sizeof(QORFileInfo));
-  if (QORGetFileInfo(path.c_str(), record.As<QORFileInfo>()) == -1) return std::nullopt;
+  if (QORGetFileInfo(path.narrow, record.As<QORFileInfo>()) == -1) return std::nullopt;
   return record.As<QORFileInfo>()->LastWriteTime;
 }
 
 std::string DottedVersion(DWORD versionMS, DWORD versionLS) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%i.%i.%i.%i", static_cast<int>(HIWORD(versionMS)),
-                static_cast<int>(LOWORD(versionMS)), static_cast<int>(HIWORD(versionLS)),
-                static_cast<int>(LOWORD(versionLS)));
-  return text;
+  // Each half is 0 to 65535, written in decimal as "%i" writes it.
+  char text[24];
+  char* end = text;
+  for (WORD half : {HIWORD(versionMS), LOWORD(versionMS), HIWORD(versionLS), LOWORD(versionLS)}) {
+    if (end != text) *end++ = '.';
+    end = std::to_chars(end, text + sizeof(text), half).ptr;
+  }
+  return std::string(text, end);
 }
 
 }  // namespace qor

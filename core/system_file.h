@@ -1,30 +1,45 @@
 // Files of the system directory as the version probe and the DLL check name and describe them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/win32.h"
 
 namespace qor {
 
-using WideString = std::basic_string<WCHAR>;
+// The longest 8-bit path the module forms; a longer one names a file that counts as missing.
+constexpr std::size_t kMaxPath8 = 255;
+
+// A path in its 8-bit form and widened byte by byte (each byte the code unit of the same value:
+// the exact inverse of the narrowing, so a path with spaces or bytes above 0x7F names the same
+// file in both forms). Both are zero-terminated and held without the heap.
+struct SystemFilePath {
+  char narrow[kMaxPath8 + 1];
+  WCHAR wide[kMaxPath8 + 1];
+};
 
 // The system directory as 8-bit text (the low byte of each unit, up to the first that is zero)
-// followed by "\"; none when the directory cannot be obtained.
-std::optional<std::string> SystemDirectoryPrefix();
+// followed by "\", asked for once when made.
+class SystemDirectory {
+ public:
+  SystemDirectory();
 
-// Prefix and name as one 8-bit path; none when there is no prefix or the path would exceed
-// 255 characters, so such a file counts as missing.
-std::optional<std::string> SystemFilePath(const std::optional<std::string>& prefix, const std::string& name);
+  // The directory and the name as one path; none when there is no directory or the path would
+  // exceed 255 characters, so such a file counts as missing.
+  std::optional<SystemFilePath> PathOf(std::string_view name) const;
 
-// Each byte becomes the code unit of the same value: the exact inverse of the narrowing, so a
-// path with spaces or bytes above 0x7F names the same file in both forms.
-WideString WidenBytes(const std::string& text);
+ private:
+  char _Prefix[MAX_PATH + 1];
+  std::size_t _Length = 0;
+  bool _Known = false;
+};
 
 // The file's last-write time in seconds since 1970 UTC through QORGetFileInfo; none when it
 // cannot describe the file.
-std::optional<long long> FileTime(const std::string& path);
+std::optional<long long> FileTime(const SystemFilePath& path);
 
 // The four 16-bit halves of a fixed file version joined by ".".
 std::string DottedVersion(DWORD versionMS, DWORD versionLS);

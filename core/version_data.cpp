@@ -1,14 +1,15 @@
 #include "core/version_data.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qor {
 
-VersionData::VersionData(const WideString& path) {
-  _Size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
+VersionData::VersionData(const WCHAR* path) {
+  _Size = GetFileVersionInfoSizeW(path, nullptr);
   if (_Size == 0) return;
   _Block.emplace(_Size);
-  _Read = GetFileVersionInfoW(path.c_str(), 0, _Size, _Block->As<void>()) != FALSE;
+  _Read = GetFileVersionInfoW(path, 0, _Size, _Block->As<void>()) != FALSE;
   if (!_Read) _Block.reset();  // an unread block is given back at once
 }
 
@@ -42,8 +43,8 @@ std::optional<std::string> VersionData::Text(const char* subBlock) const {
   UINT length = 0;
   if (!VerQueryValueA(_Block->As<void>(), subBlock, &value, &length)) return std::nullopt;
   if (value == nullptr || length == 0) return std::string();
-  std::string text(static_cast<const char*>(value), length);
-  return text.substr(0, text.find('\0'));
+  const char* text = static_cast<const char*>(value);
+  return std::string(text, std::find(text, text + length, '\0'));
 }
 
 }  // namespace qor

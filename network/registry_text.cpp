@@ -9,11 +9,10 @@ bool ReadTextValue(HKEY key, const WCHAR* name, WideText& text) {
   if (RegQueryValueExW(key, name, nullptr, nullptr, data, &size) != ERROR_SUCCESS) return false;
   // The count is trusted only as far as the buffer goes.
   if (size > sizeof(data)) size = sizeof(data);
-  for (DWORD at = 0; at + 1 < size; at += 2) {
-    WCHAR unit = static_cast<WCHAR>(data[at] | (data[at + 1] << 8));
-    if (unit == 0) break;
-    text.push_back(unit);
-  }
+  DWORD units = 0;
+  while (units < size / 2 && (data[2 * units] | data[2 * units + 1]) != 0) ++units;
+  text.resize(units);
+  for (DWORD at = 0; at < units; ++at) text[at] = static_cast<WCHAR>(data[2 * at] | (data[2 * at + 1] << 8));
   return true;
 }
 

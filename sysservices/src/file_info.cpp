@@ -19,9 +19,19 @@ long long UnixSeconds(const FILETIME& time) {
 
 int QORGetFileInfo(const char* path, QORFileInfo* info) {
   if (path == nullptr || info == nullptr || *path == 0) return -1;
-  std::u16string widePath = qx0base::Widen(path);
+  // A path of the usual length is widened on the stack.
+  const std::size_t length = std::strlen(path);
+  WCHAR shortPath[MAX_PATH];
+  std::u16string longPath;
+  const WCHAR* widePath = shortPath;
+  if (length < MAX_PATH) {
+    for (std::size_t at = 0; at <= length; ++at) shortPath[at] = static_cast<unsigned char>(path[at]);
+  } else {
+    longPath = qx0base::Widen(path);
+    widePath = qx0base::AsWide(longPath.c_str());
+  }
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(qx0base::AsWide(widePath.c_str()), GetFileExInfoStandard, &data)) return -1;
+  if (!GetFileAttributesExW(widePath, GetFileExInfoStandard, &data)) return -1;
   std::memset(info, 0, sizeof(*info));
   info->Size =
       static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);

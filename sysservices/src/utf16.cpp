@@ -4,25 +4,28 @@ namespace qx0base {
 
 std::u16string Widen(std::string_view text) {
   std::u16string wide;
-  wide.reserve(text.size());
-  for (char byte : text) wide.push_back(static_cast<unsigned char>(byte));
+  WidenInto(text, wide);
   return wide;
 }
 
+void WidenInto(std::string_view text, std::u16string& wide) {
+  wide.resize(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) wide[at] = static_cast<unsigned char>(text[at]);
+}
+
 std::string Narrow(std::u16string_view text) {
-  std::string narrow;
-  narrow.reserve(text.size());
-  for (char16_t unit : text) narrow.push_back(unit <= 0xFF ? static_cast<char>(unit) : '?');
+  std::string narrow(text.size(), '\0');
+  for (std::size_t at = 0; at < text.size(); ++at)
+    narrow[at] = text[at] <= 0xFF ? static_cast<char>(text[at]) : '?';
   return narrow;
 }
 
 std::u16string TextFromBytes(const BYTE* data, std::size_t bytes) {
-  std::u16string text;
-  for (std::size_t at = 0; at + 1 < bytes; at += 2) {
-    char16_t unit = static_cast<char16_t>(data[at] | (data[at + 1] << 8));
-    if (unit == 0) break;
-    text.push_back(unit);
-  }
+  std::size_t units = 0;
+  while (units < bytes / 2 && (data[2 * units] | data[2 * units + 1]) != 0) ++units;
+  std::u16string text(units, u'\0');
+  for (std::size_t at = 0; at < units; ++at)
+    text[at] = static_cast<char16_t>(data[2 * at] | (data[2 * at + 1] << 8));
   return text;
 }
 

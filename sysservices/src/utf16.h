@@ -15,6 +15,8 @@ inline const char16_t* AsUtf16(const WCHAR* text) { return reinterpret_cast<cons
 
 // Each byte becomes the code unit of the same value.
 std::u16string Widen(std::string_view text);
+// The same into `wide`, which keeps the room it has.
+void WidenInto(std::string_view text, std::u16string& wide);
 // Each code unit up to 0xFF becomes that byte; one above has no 8-bit form and becomes '?'.
 std::string Narrow(std::u16string_view text);
 // A UTF-16 text held in raw value bytes: up to the first NUL or the last whole unit.
