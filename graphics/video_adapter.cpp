@@ -29,12 +29,17 @@ std::optional<DWORD> ReadValue(HKEY key, const WCHAR* name, WCHAR* buffer) {
   return bytes;
 }
 
-// The low byte of each whole UTF-16 unit read, leaving out those that are zero.
+// The low byte of each whole UTF-16 unit read, leaving out those that are zero. Each byte as
+// 8-bit text is the unit of the same value, so the string is made from the units at once.
 QORUnicodeString LowBytes(const WCHAR* units, DWORD bytes) {
-  std::string text;
-  for (DWORD at = 0; at < bytes / 2; ++at)
-    if ((units[at] & 0xFF) != 0) text.push_back(static_cast<char>(units[at] & 0xFF));
-  return QORUnicodeString(text.c_str());
+  unsigned short text[kTextReadBytes / 2 + 1];
+  std::size_t length = 0;
+  for (DWORD at = 0; at < bytes / 2 && at < kTextReadBytes / 2; ++at)
+    if ((units[at] & 0xFF) != 0) text[length++] = units[at] & 0xFF;
+  text[length] = 0;
+  QORUnicodeString string;
+  string.BuildFromWChar(text);
+  return string;
 }
 
 // The low bytes of the image path up to the first that is zero, at most 130 of them.
