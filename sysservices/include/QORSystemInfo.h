@@ -32,6 +32,10 @@ static_assert(sizeof(QORFileInfo) == 48, "QORFileInfo is a 48-byte record");
 QX0BASE_API int QORGetSystemInfo(QORSystemInfo* info);
 // Describes a file by its 8-bit path (each byte one UTF-16 code unit); -1 when it cannot.
 QX0BASE_API int QORGetFileInfo(const char* path, QORFileInfo* info);
+// The system directory as the system names it (no final "\" but for a root), in 8-bit text
+// (Latin-1: each character one UTF-16 unit); -1, with an empty text, when it cannot be
+// obtained, holds a character above U+00FF or does not fit `size` with its terminator.
+QX0BASE_API int QORGetSystemDirectory(char* text, int size);
 // "Windows NT <major>.<minor> Build <build>", then " <service pack>" when there is one; the
 // true version (RtlGetVersion), not the one GetVersionExW may report to the process.
 QX0BASE_API int QORGetOSLevel(char* text, int size);

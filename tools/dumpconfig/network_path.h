@@ -5,27 +5,31 @@
 #include <string>
 #include <vector>
 
+#include "QORDumpConfigStatus.h"
+
 namespace dumpconfig {
 
 // The outcome of CheckNetworkAdapterEx called with empty lists. The registry path writes its
 // own failure codes and upper-case addresses beside the cards' descriptions; the NetBIOS path
-// writes 254, 255, -2 and -3, and appends at most one lower-case address with an empty
-// description. Only a single digit-only address with an empty description under status 1
-// fits both; that case is reported as such.
+// writes Ethernet, TokenRing, ResetFailed and AdapterStatusFailed, and appends at most one
+// lower-case address with an empty description. Only a single digit-only address with an empty
+// description under status 1 (AddressRead, or NoLanaOrOtherAdapter) fits both; that case is
+// reported as such.
 inline const char* NetworkPath(int status, const std::vector<std::string>& addresses,
                                const std::vector<std::string>& descriptions) {
+  using Check = QORNetworkCheck;
   switch (status) {
-    case -11:
-    case -12:
-    case -13:
-    case -20:
-    case -21:
-    case -23:
+    case Check::WrongAddressLength:
+    case Check::QueryFailed:
+    case Check::DeviceNotOpened:
+    case Check::CardsKeyNotOpened:
+    case Check::AdapterKeyNotOpened:
+    case Check::ServiceNameNotRead:
       return "registry";
-    case 254:
-    case 255:
-    case -2:
-    case -3:
+    case Check::Ethernet:
+    case Check::TokenRing:
+    case Check::ResetFailed:
+    case Check::AdapterStatusFailed:
       return "NetBIOS";
     default:
       break;

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <sstream>
 
-namespace dumpconfig {
+#include "checks.h"
+#include "facts.h"
+#include "language.h"
 
-const std::vector<std::string> kChecks = {"memory", "processor", "opengl", "dlls", "network"};
+namespace dumpconfig {
 
 namespace {
 // A file of the system directory: a name the module can take whole.
@@ -16,16 +18,30 @@ std::string ValidateProbe(const std::string& name) {
   return {};
 }
 
-std::string ValidateChecks(const std::string& list) {
-  if (list.empty()) return "the list of checks is empty";
+// A comma-separated list of names that `known` accepts, `all` naming them for the message.
+std::string ValidateList(const std::string& list, const char* what, bool (*known)(const std::string&),
+                         const std::string& all) {
+  if (list.empty()) return std::string("the list of ") + what + "s is empty";
   std::stringstream items(list);
   std::string item;
   while (std::getline(items, item, ',')) {
-    if (std::find(kChecks.begin(), kChecks.end(), item) == kChecks.end())
-      return "unknown check '" + item + "' (memory, processor, opengl, dlls, network)";
+    if (!known(item)) return "unknown " + std::string(what) + " '" + item + "' (" + all + ")";
   }
-  if (list.back() == ',') return "the list of checks ends in a comma";
+  if (list.back() == ',') return std::string("the list of ") + what + "s ends in a comma";
   return {};
+}
+
+std::string ValidateChecks(const std::string& list) {
+  return ValidateList(list, "check", [](const std::string& name) { return FindCheck(name) != nullptr; }, CheckList());
+}
+
+std::string ValidateSections(const std::string& list) {
+  return ValidateList(list, "section", [](const std::string& name) { return FindSection(name) != nullptr; },
+                      SectionList());
+}
+
+std::string ValidateLanguage(const std::string& code) {
+  return NormalLanguage(code) ? "" : "'" + code + "' is no language code such as de_DE, de-DE or de";
 }
 }  // namespace
 
@@ -44,6 +60,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
                  "Exit 1 when one of these checks fails: memory,processor,opengl,dlls,network")
       ->type_name("LIST")
       ->check(CLI::Validator(ValidateChecks, "LIST"));
+  auto* flat = app.add_flag("--flat", options.flat, "Write every setting as one line of JSON (a discovery script's output)");
+  app.get_option("--json")->excludes(flat);
+  app.add_option("--requirements", options.requirements, "Judge this machine against the rules of FILE")
+      ->type_name("FILE");
+  app.add_option("--lang", options.language, "Remediation texts in language CODE (default: the user's locale)")
+      ->type_name("CODE")
+      ->check(CLI::Validator(ValidateLanguage, "CODE"));
+  std::string skip;
+  app.add_option("--skip", skip, "Leave out these sections: " + SectionList())
+      ->type_name("LIST")
+      ->check(CLI::Validator(ValidateSections, "LIST"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -59,6 +86,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
   std::stringstream items(failOn);
   std::string item;
   while (std::getline(items, item, ',')) options.failOn.insert(item);
+  std::stringstream sections(skip);
+  while (std::getline(sections, item, ',')) options.skip.insert(item);
+  if (!options.language.empty()) options.language = *NormalLanguage(options.language);
   return std::nullopt;
 }
 

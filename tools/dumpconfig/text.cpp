@@ -1,0 +1,98 @@
+#include "text.h"
+
+namespace dumpconfig {
+
+namespace {
+
+// The next character of UTF-8 text at `at`, advancing it; a byte that starts no valid
+// sequence is returned as itself, with `valid` false.
+char32_t NextCharacter(std::string_view text, std::size_t& at, bool& valid) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  valid = true;
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  }
+  const int length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  char32_t code = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+  bool fits = length != 0 && at + length <= text.size();
+  for (int i = 1; fits && i < length; ++i) {
+    fits = (byte(at + i) & 0xC0) == 0x80;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (!fits || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    valid = false;
+    ++at;
+    return lead;
+  }
+  at += static_cast<std::size_t>(length);
+  return code;
+}
+
+struct Range {
+  char32_t first, last;
+};
+
+// Characters that take no column of their own: the main blocks of combining marks.
+constexpr Range kCombining[] = {{0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x1AB0, 0x1AFF},
+                                {0x1DC0, 0x1DFF}, {0x200B, 0x200F}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F},
+                                {0xFE20, 0xFE2F}};
+// East Asian wide and full-width characters.
+constexpr Range kWide[] = {{0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+                           {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
+                           {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
+                           {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD}};
+
+template <std::size_t N>
+bool In(const Range (&ranges)[N], char32_t code) {
+  for (const Range& range : ranges)
+    if (code >= range.first && code <= range.last) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string Latin1ToUtf8(std::string_view text) {
+  std::string utf8;
+  for (unsigned char byte : text) {
+    if (byte < 0x80) {
+      utf8.push_back(static_cast<char>(byte));
+    } else {
+      utf8.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+      utf8.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    }
+  }
+  return utf8;
+}
+
+std::optional<std::string> Utf8ToLatin1(std::string_view text) {
+  std::string latin1;
+  for (std::size_t at = 0; at < text.size();) {
+    bool valid = true;
+    const char32_t code = NextCharacter(text, at, valid);
+    if (!valid || code > 0xFF) return std::nullopt;
+    latin1.push_back(static_cast<char>(code));
+  }
+  return latin1;
+}
+
+std::size_t DisplayWidth(std::string_view text) {
+  std::size_t width = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    bool valid = true;
+    const char32_t code = NextCharacter(text, at, valid);
+    width += !valid ? 1 : In(kCombining, code) ? 0 : In(kWide, code) ? 2 : 1;
+  }
+  return width;
+}
+
+std::string PadRight(std::string_view text, std::size_t width) {
+  std::string padded(text);
+  const std::size_t used = DisplayWidth(text);
+  if (used < width) padded.append(width - used, ' ');
+  return padded;
+}
+
+}  // namespace dumpconfig

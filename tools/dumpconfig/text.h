@@ -1,0 +1,23 @@
+// The report's texts: UTF-8 inside the tool, Latin-1 in the module's 8-bit strings, and the width
+// a text takes on a terminal, by which the text report aligns its columns.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dumpconfig {
+
+// Each byte is the character of that code (the module's 8-bit texts are Latin-1).
+std::string Latin1ToUtf8(std::string_view text);
+// None when the text is not UTF-8 or holds a character above U+00FF.
+std::optional<std::string> Utf8ToLatin1(std::string_view text);
+
+// The columns a UTF-8 text takes as displayed: East Asian wide and full-width characters take
+// two, combining marks none, every other character one. Bytes that are not UTF-8 count one each.
+std::size_t DisplayWidth(std::string_view text);
+// The text followed by blanks up to `width` displayed columns.
+std::string PadRight(std::string_view text, std::size_t width);
+
+}  // namespace dumpconfig
