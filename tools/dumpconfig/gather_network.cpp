@@ -16,15 +16,6 @@ std::vector<std::string> Items(const QORListValQORUnicodeString& list) {
   return items;
 }
 
-// The status in the words of the path that wrote it; where the outcome fits both, both.
-Reading NetworkStatus(int status, const std::string& path) {
-  const Reading registry = StatusReading(QORNetworkCheck::RegistryStatuses, status);
-  const Reading netbios = StatusReading(QORNetworkCheck::NetbiosStatuses, status);
-  if (path == "registry") return registry;
-  if (path == "NetBIOS") return netbios;
-  return Reading{registry.value, registry.remark + "; by NetBIOS: " + netbios.remark};
-}
-
 Reading TextOrAbsent(const std::string& text, const char* whyAbsent) {
   return text.empty() ? Reading{Absent{}, whyAbsent} : Reading{text, ""};
 }
@@ -48,7 +39,7 @@ void GatherNetwork(QORDumpConfig& config, SectionValues& network) {
   const std::string path = NetworkPath(status, addresses, descriptions);
 
   network.Fact("path") = Reading{path, ""};
-  network.Fact("status") = NetworkStatus(status, path);
+  network.Fact("status") = Reading{static_cast<std::int64_t>(status), NetworkStatusMeaning(status, path)};
   network.Fact("address_found") = Reading{
       std::any_of(addresses.begin(), addresses.end(), [](const auto& a) { return !a.empty(); }), ""};
   network.Fact("adapter_count") =

@@ -17,11 +17,17 @@ Reading TextReading(const QORUnicodeString& text, const char* whyAbsent);
 // A ctime text ("Sun Dec  1 00:00:00 2019\n", local time, as the module writes file times).
 std::optional<DateTime> DateFromCtime(std::string_view text);
 
-// A status with its meaning, or a remark that the check does not define the value.
+// The meaning of a status, or a remark that the check does not define the value.
+template <int N>
+const char* StatusMeaning(const QORStatusInfo (&statuses)[N], int value) {
+  const QORStatusInfo* status = QORFindStatus(statuses, value);
+  return status != nullptr ? status->Meaning : "a value the check does not define";
+}
+
+// A status with its meaning.
 template <int N>
 Reading StatusReading(const QORStatusInfo (&statuses)[N], int value) {
-  const QORStatusInfo* status = QORFindStatus(statuses, value);
-  return Reading{static_cast<std::int64_t>(value), status != nullptr ? status->Meaning : "a value the check does not define"};
+  return Reading{static_cast<std::int64_t>(value), StatusMeaning(statuses, value)};
 }
 
 }  // namespace dumpconfig

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QORDumpConfigStatus.h"
+#include "module_text.h"
 
 namespace dumpconfig {
 
@@ -42,6 +43,16 @@ inline const char* NetworkPath(int status, const std::vector<std::string>& addre
     if (std::isupper(static_cast<unsigned char>(c))) return "registry";
   }
   return "registry or NetBIOS";
+}
+
+// The meaning of a status in the words of the path that wrote it; where the outcome fits both
+// paths, both.
+inline std::string NetworkStatusMeaning(int status, const std::string& path) {
+  const std::string registry = StatusMeaning(QORNetworkCheck::RegistryStatuses, status);
+  const std::string netbios = StatusMeaning(QORNetworkCheck::NetbiosStatuses, status);
+  if (path == "registry") return registry;
+  if (path == "NetBIOS") return netbios;
+  return registry + "; by NetBIOS: " + netbios;
 }
 
 }  // namespace dumpconfig

@@ -69,7 +69,7 @@ void WriteRequirements(const Judgement& judgement, std::ostream& out) {
   std::vector<std::vector<std::string>> rows = {{"Setting", "Operator", "Operand", "Found", "Verdict"}};
   for (const Verdict& verdict : judgement.verdicts)
     rows.push_back({verdict.rule->settingName, OperatorName(verdict.rule->op), verdict.rule->operandText,
-                    IsAbsent(verdict.found.value) ? "not reported (" + verdict.found.remark + ")"
+                    IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
                                                   : Plain(verdict.found.value),
                     OutcomeName(verdict.outcome)});
   WriteTable(rows, out);
