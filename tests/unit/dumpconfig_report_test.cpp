@@ -229,6 +229,31 @@ TEST_F(ReportTest, TablesAlignByDisplayedWidth) {
   }
   ASSERT_EQ(columns.size(), 2u) << report.text;
   EXPECT_EQ(columns[0], columns[1]) << report.text;
+
+  // Wide characters take two columns: the verdicts after a CJK operand line up all the same.
+  std::string error;
+  auto rule = [](const std::string& operand) {
+    return "{\"SettingName\": \"processor.vendor\", \"Operator\": \"NotEquals\", \"DataType\": \"String\", "
+           "\"Operand\": \"" + operand + "\", \"MoreInfoUrl\": \"https://example.com/\", \"RemediationStrings\": "
+           "[{\"Language\": \"en_US\", \"Title\": \"T\", \"Description\": \"D\"}]}";
+  };
+  std::optional<RulesFile> rules = ParseRules(
+      "{\"Rules\": [" + rule("\xe6\x9d\xb1\xe4\xba\xac") + ", " + rule("ab") + ", " + rule("\xc3\xa9t\xc3\xa9") + "]}", "r.json", error);
+  ASSERT_TRUE(rules) << error;
+  const Judgement judgement = Judge(*rules, report.model, "en_US");
+  std::ostringstream text;
+  WriteText(report.model, &judgement, text);
+  std::set<std::size_t> verdictColumns;
+  std::istringstream verdicts(text.str().substr(text.str().find("  Setting ")));
+  std::size_t rows = 0;
+  for (std::string line; std::getline(verdicts, line) && !line.empty();) {
+    const std::size_t at = line.find("GenuineIntel");
+    if (at == std::string::npos) continue;
+    verdictColumns.insert(DisplayWidth(line.substr(0, at)));
+    ++rows;
+  }
+  EXPECT_EQ(rows, 3u) << text.str();
+  EXPECT_EQ(verdictColumns.size(), 1u) << text.str();
 }
 
 // Each check's line in the text and its verdict, for every status the check can give, with the

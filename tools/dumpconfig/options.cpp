@@ -56,8 +56,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
       ->check(CLI::Validator(ValidateProbe, "FILE"))
       ->allow_extra_args(false);
   std::string failOn;
-  app.add_option("--fail-on", failOn,
-                 "Exit 1 when one of these checks fails: memory,processor,opengl,dlls,network")
+  app.add_option("--fail-on", failOn, "Exit 1 when one of these checks fails: " + CheckList())
       ->type_name("LIST")
       ->check(CLI::Validator(ValidateChecks, "LIST"));
   auto* flat = app.add_flag("--flat", options.flat, "Write every setting as one line of JSON (a discovery script's output)");

@@ -148,10 +148,11 @@ class Checker {
       std::optional<Rule> rule = CheckRule(rules[at], "/Rules/" + std::to_string(at), at + 1);
       if (!rule) return std::nullopt;
       for (std::size_t earlier = 0; earlier < file.rules.size(); ++earlier)
-        if (file.rules[earlier].settingName == rule->settingName && file.rules[earlier].op == rule->op)
+        if (file.rules[earlier].settingName == rule->settingName && file.rules[earlier].op == rule->op &&
+            file.rules[earlier].operandText == rule->operandText)
           return Fail(_Json->ValueAt("/Rules/" + std::to_string(at)), "duplicateRules",
                       "rule " + std::to_string(at + 1) + " repeats rule " + std::to_string(earlier + 1) + ": " +
-                          rule->settingName + " " + OperatorName(rule->op));
+                          rule->settingName + " " + OperatorName(rule->op) + " " + rule->operandText);
       file.rules.push_back(std::move(*rule));
     }
     return file;
