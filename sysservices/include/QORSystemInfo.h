@@ -27,6 +27,8 @@ struct QORFileInfo {
   long long Reserved;
 };
 static_assert(sizeof(QORFileInfo) == 48, "QORFileInfo is a 48-byte record");
+// The bit of QORFileInfo::Attributes that marks a directory (the system's own value).
+constexpr long long QORFileAttributeDirectory = 0x10;
 
 // Names of the machine and its processor. Texts are zero-terminated and cut to fit.
 QX0BASE_API int QORGetSystemInfo(QORSystemInfo* info);

@@ -3,8 +3,8 @@
 
 #include "QORSystemInfo.h"
 #include "bounded_text.h"
+#include "platform/text.h"
 #include "platform/win32.h"
-#include "utf16.h"
 
 int QORGetSystemDirectory(char* text, int size) {
   if (text == nullptr || size <= 0) return -1;
@@ -12,11 +12,11 @@ int QORGetSystemDirectory(char* text, int size) {
   WCHAR directory[MAX_PATH] = {};
   UINT length = GetSystemDirectoryW(directory, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return -1;
-  std::u16string wide(qx0base::AsUtf16(directory), length);
+  std::u16string wide(qor::AsUtf16(directory), length);
   // A unit above 0xFF has no 8-bit form: Narrow would put '?' in its place, naming another path.
   for (char16_t unit : wide)
     if (unit > 0xFF) return -1;
   if (wide.size() >= static_cast<std::size_t>(size)) return -1;
-  qx0base::CopyText(qx0base::Narrow(wide), text, size);
+  qx0base::CopyText(qor::Narrow(wide), text, size);
   return 0;
 }

@@ -61,6 +61,18 @@ Written Write(Model model, const Judgement* judgement = nullptr) {
   return Written{std::move(model), text.str(), Json::parse(json.str()), Json::parse(flat.str())};
 }
 
+// Files to probe, looked up in the current machine's system directory as the options do.
+std::vector<Probe> Probes(std::initializer_list<const char*> names) {
+  std::vector<Probe> probes;
+  for (const char* name : names) {
+    Probe probe{name, {}, "--probe", false};
+    EXPECT_EQ(ProbeNameProblem(name, probe.latin1), "");
+    probes.push_back(std::move(probe));
+  }
+  EXPECT_EQ(FindProbes(probes), "");
+  return probes;
+}
+
 class ReportTest : public ::testing::Test {
  protected:
   sim::Workstation machine;
@@ -83,7 +95,7 @@ class ReportTest : public ::testing::Test {
 TEST_F(ReportTest, EveryFactReachesEveryWriter) {
   // Two machines between them fill every table: the second has a card without description, so
   // its lists of descriptions and addresses do not pair up.
-  const GatherPlan plan{{}, true, {"simvid.dll", "nothere.dll"}, {"simvid.dll"}};
+  const GatherPlan plan{{}, true, Probes({"simvid.dll", "nothere.dll"}), Probes({"simvid.dll"})};
   std::vector<Written> reports;
   reports.push_back(Write(Gathered(plan)));
   machine.registry().RemoveValue(HKEY_LOCAL_MACHINE, std::u16string(kCards) + u"\\1", u"Description");
@@ -118,7 +130,7 @@ TEST_F(ReportTest, EveryFactReachesEveryWriter) {
 
 // An absent fact says why, on the full workstation and on a machine that has none of its parts.
 TEST_F(ReportTest, NoFactIsLeftUnexplained) {
-  const GatherPlan plan{{}, true, {"nothere.dll"}, {}};
+  const GatherPlan plan{{}, true, Probes({"nothere.dll"}), {}};
   auto expectExplained = [](const Model& model) {
     for (const Setting& setting : Settings(model))
       if (IsAbsent(setting.reading->value)) {
@@ -375,7 +387,7 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
   auto counts = [&](const std::set<std::string>& skip, std::size_t* libraries) {
     sim::Workstation fresh;
     LoadedModule freshModule(fresh);
-    GatherPlan plan{skip, true, {"simvid.dll"}, {"nothere.dll"}};
+    GatherPlan plan{skip, true, Probes({"simvid.dll"}), Probes({"nothere.dll"})};
     {
       QORDumpConfig config;
       Gather(config, plan, "simhost", kMadeAt);
@@ -422,7 +434,7 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
     // Named in the text and the JSON document, absent from the discovery line.
     sim::Workstation plain;
     LoadedModule plainModule(plain);
-    const Written report = Write(Gathered(GatherPlan{{section.key}, false, {"simvid.dll"}, {}}));
+    const Written report = Write(Gathered(GatherPlan{{section.key}, false, Probes({"simvid.dll"}), {}}));
     EXPECT_NE(report.text.find(std::string(section.title) + "\n  skipped (--skip " + section.key + ")\n"),
               std::string::npos);
     EXPECT_EQ(report.json["report"]["skipped"], Json::array({section.key}));

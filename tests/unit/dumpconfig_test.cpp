@@ -2,6 +2,7 @@
 // it writes, over the simulated workstation of the test bench.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tests/common/dumpconfig_support.h"
+#include "text.h"
 
 namespace {
 
@@ -30,11 +32,12 @@ std::string ReadFile(const std::string& path) {
 // Runs dumpconfig, with `script` (workstation settings, see workstation_script.cpp) applied to
 // the simulated machine when given.
 Outcome Dumpconfig(const std::vector<std::string>& arguments, const std::string& script = "") {
-  const std::string errPath = testing::TempDir() + "dumpconfig-stderr";
+  // Named by the process, as the tests run side by side.
+  const std::string errPath = testing::TempDir() + "dumpconfig-stderr-" + std::to_string(getpid());
+  const std::string scriptPath = testing::TempDir() + "dumpconfig-workstation-" + std::to_string(getpid());
   std::string command;
   if (!script.empty()) {
-    const std::string scriptPath = testing::TempDir() + "dumpconfig-workstation";
-    std::ofstream(scriptPath) << script;
+    std::ofstream(scriptPath) << script << "\n";
     command = "QORSIM_WORKSTATION='" + scriptPath + "' ";
   }
   command += DUMPCONFIG_PATH;
@@ -48,6 +51,8 @@ Outcome Dumpconfig(const std::vector<std::string>& arguments, const std::string&
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.err = ReadFile(errPath);
+  std::remove(errPath.c_str());
+  std::remove(scriptPath.c_str());
   return run;
 }
 
@@ -98,8 +103,25 @@ TEST(Dumpconfig, JsonDocumentHoldsEverySection) {
   EXPECT_EQ(document["runtime_dlls"]["dlls"].size(), 5u);
   const auto& probe = document["probes"]["files"][0];
   EXPECT_EQ(probe["file"], "my file.dll");
-  EXPECT_EQ(probe["described"], false);  // not in the system directory: reported, not refused
+  EXPECT_EQ(probe["found"], false);  // not in the system directory: reported, not refused
+  EXPECT_EQ(probe["described"], false);
+  EXPECT_EQ(probe["meaning"], "not found");
   EXPECT_EQ(probe["product_version"], nullptr);
+}
+
+TEST(Dumpconfig, ProbesTellNotFoundFromNeitherVersionedNorDated) {
+  // The workstation's msvcrt.dll has a version resource, its msvcp60.dll only a date.
+  Outcome run =
+      Dumpconfig({"--json", "--probe", "msvcrt.dll", "--probe", "msvcp60.dll", "--probe", "caf\xc3\xa9.dll"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto files = nlohmann::json::parse(run.out)["probes"]["files"];
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[0]["fixed_file_version"], "7.0.19041.546");
+  EXPECT_EQ(files[0]["meaning"], "described");
+  EXPECT_EQ(files[1]["date_iso"], "2019-12-01T00:00:00Z");
+  EXPECT_EQ(files[1]["meaning"], "described");
+  EXPECT_EQ(files[2]["file"], "caf\xc3\xa9.dll");
+  EXPECT_EQ(files[2]["meaning"], "not found");
 }
 
 // The discovery line read back holds what the JSON document holds, setting by setting.
@@ -153,8 +175,49 @@ TEST(Dumpconfig, FailOnSaysWhatWasFoundAndWhatIsRequired) {
     ASSERT_EQ(lines.size(), c.lines.size()) << run.err;
     for (std::size_t at = 0; at < lines.size(); ++at) EXPECT_NE(lines[at].find(c.lines[at]), std::string::npos) << lines[at];
   }
+}
+
+TEST(Dumpconfig, FailOnEachCheckFailsOnlyWhenItsCheckFails) {
+  // The workstation as it stands: memory, OpenGL and network pass; its processor is 64-bit and
+  // psapi.dll is missing, so those two fail.
+  const struct {
+    const char* check;
+    const char* workstation;  // empty: as it stands
+    int exitCode;
+  } cases[] = {
+      {"memory", "", 0},
+      {"memory", "memory.physical_bytes = 1048576", 1},
+      {"processor", "", 1},
+      {"processor", "processor.architecture = 0", 0},
+      {"opengl", "", 0},
+      {"opengl", "opengl.library = none", 1},
+      {"opengl", "opengl.version = 0.9", 1},
+      {"dlls", "", 1},
+      {"dlls", "dll = psapi.dll 5.0.2195.1", 0},
+      {"network", "", 0},
+      {"network", "network.cards = none", 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Dumpconfig({"--fail-on", c.check}, c.workstation).exitCode, c.exitCode)
+        << c.check << " with " << c.workstation;
+  // One failing check among passing ones decides.
+  EXPECT_EQ(Dumpconfig({"--fail-on", "memory,opengl", "--fail-on", "network"}).exitCode, 0);
+  EXPECT_EQ(Dumpconfig({"--fail-on", "memory,opengl", "--fail-on", "dlls"}).exitCode, 1);
+}
+
+TEST(Dumpconfig, HelpAndVersionExitZero) {
   EXPECT_EQ(Dumpconfig({"--version"}).exitCode, 0);
   EXPECT_EQ(Dumpconfig({"--help"}).exitCode, 0);
+}
+
+// The module's texts are Latin-1 and may hold any byte; the document must stay valid UTF-8.
+TEST(DumpconfigReport, Latin1TextsBecomeValidUtf8) {
+  std::string every;
+  for (int byte = 1; byte < 256; ++byte) every.push_back(static_cast<char>(byte));
+  const std::string text = dumpconfig::Latin1ToUtf8(every);
+  EXPECT_EQ(text.size(), 127u + 2u * 128u);
+  EXPECT_EQ(nlohmann::json::parse(nlohmann::json(text).dump()), text);  // dump refuses bad UTF-8
+  EXPECT_EQ(dumpconfig::Latin1ToUtf8("caf\xe9"), "caf\xc3\xa9");
 }
 
 TEST(Dumpconfig, RequirementsDecideTheExitCodeAndSayWhatFailed) {

@@ -62,11 +62,11 @@ CheckOutcome Network(const SectionValues& network) {
 }  // namespace
 
 const std::vector<Check> kChecks = {
-    {"memory", "the memory check is not 0 (too little physical memory)", "memory", Memory},
-    {"processor", "the processor check is not 0 (not the reference processor)", "processor", Processor},
-    {"opengl", "the OpenGL check is not 0 (no OpenGL, or older than required)", "opengl", OpenGL},
-    {"dlls", "a reference DLL got a status other than 0", "runtime_dlls", Dlls},
-    {"network", "no adapter's hardware address was found", "network", Network},
+    {"memory", "less physical memory than the module requires (255 MiB)", "memory", Memory},
+    {"processor", "the processor is not of the reference family or a later one", "processor", Processor},
+    {"opengl", "no OpenGL, or one older than the required version", "opengl", OpenGL},
+    {"dlls", "a runtime DLL is missing, too old or dated too early", "runtime_dlls", Dlls},
+    {"network", "no network adapter gave a hardware address", "network", Network},
 };
 
 const Check* FindCheck(std::string_view name) {

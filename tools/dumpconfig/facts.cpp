@@ -155,6 +155,7 @@ const std::vector<Section> kSections = {
        nullptr,
        {
            {"file", T::String, "File", Unit::None, "the probed file's name (with --probe)"},
+           {"found", T::Boolean, "Found", Unit::None, "whether the system directory holds a file of that name"},
            {"described", T::Boolean, "Described", Unit::None, "whether the file was described"},
            {"product_version", T::String, "Product version", Unit::None, "its product version text"},
            {"file_version", T::String, "File version", Unit::None, "its file version text"},

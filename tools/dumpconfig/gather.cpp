@@ -33,7 +33,7 @@ Model Gather(QORDumpConfig& config, const GatherPlan& plan, const std::string& h
       {"environment", [&](SectionValues& s) { GatherEnvironment(s, plan.environmentVariables); }},
       {"probes", [&](SectionValues& s) { GatherProbes(config, plan.probes, s, files); }},
       {"file", [&](SectionValues& s) {
-         std::vector<std::string> named = plan.probes;
+         std::vector<Probe> named = plan.probes;
          named.insert(named.end(), plan.ruleFiles.begin(), plan.ruleFiles.end());
          GatherFiles(config, systemDirectory, std::move(files), named, s);
        }},

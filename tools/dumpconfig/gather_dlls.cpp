@@ -70,7 +70,7 @@ void GatherRuntimeDlls(QORDumpConfig& config, SectionValues& dlls, std::vector<F
       row.Cell("status") = Reading{Absent{}, "no verdict"};
     }
     row.Cell("meaning") = Reading{meaning, ""};
-    files.push_back(FileFinding{row.key, row.Cell("found")});
+    files.push_back(FileFinding{row.key, record._DLLName.ConvertToChar(), row.Cell("found")});
   }
 }
 

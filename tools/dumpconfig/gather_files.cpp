@@ -5,16 +5,8 @@
 #include "QORSystemInfo.h"
 #include "gather.h"
 #include "module_text.h"
-#include "probe_names.h"
-#include "text.h"
 
 namespace dumpconfig {
-
-// A name that is no UTF-8 goes as it is.
-std::string ModuleName(const std::string& name) {
-  if (std::optional<std::string> narrow = Utf8ToLatin1(name)) return *narrow;
-  return name;
-}
 
 Reading FileTime(const std::string& systemDirectory, const std::string& moduleName) {
   if (systemDirectory.empty()) return Reading{Absent{}, "unknown (no system directory)"};
@@ -23,9 +15,9 @@ Reading FileTime(const std::string& systemDirectory, const std::string& moduleNa
   return Reading{DateTime{info.LastWriteTime}, ""};
 }
 
-FileVersionFindings DescribeFile(QORDumpConfig& config, const std::string& name) {
-  std::string moduleName = ModuleName(name);  // GetVersion takes a writable name
-  config.GetVersion(moduleName.data());
+FileVersionFindings DescribeFile(QORDumpConfig& config, const std::string& moduleName) {
+  std::string name = moduleName;  // GetVersion takes a writable name
+  config.GetVersion(name.data());
   const QORUnicodeString product = config.GetProductVersion(), file = config.GetFileVersion(),
                          fixed = config.GetFile(), date = config.GetDate();
   FileVersionFindings findings;
@@ -45,31 +37,30 @@ FileVersionFindings DescribeFile(QORDumpConfig& config, const std::string& name)
   return findings;
 }
 
-void GatherProbes(QORDumpConfig& config, const std::vector<std::string>& names, SectionValues& probes,
+void GatherProbes(QORDumpConfig& config, const std::vector<Probe>& named, SectionValues& probes,
                   std::vector<FileFinding>& files) {
   TableValues& table = probes.Table("files");
   table.present = true;
-  for (const std::string& name : names) {
-    const FileVersionFindings findings = DescribeFile(config, name);
-    RowValues& row = table.AddRow(name);
-    row.Cell("file") = Reading{name, ""};
+  for (const Probe& probe : named) {
+    const FileVersionFindings findings = DescribeFile(config, probe.latin1);
+    RowValues& row = table.AddRow(probe.name);
+    row.Cell("file") = Reading{probe.name, ""};
+    row.Cell("found") = Reading{probe.found, ""};
     row.Cell("described") = Reading{findings.described, ""};
     row.Cell("product_version") = findings.productVersion;
     row.Cell("file_version") = findings.fileVersion;
     row.Cell("fixed_file_version") = findings.fixedFileVersion;
     row.Cell("date") = findings.date;
-    row.Cell("meaning") = Reading{findings.described ? "described" : "missing, or neither versioned nor dated", ""};
-    files.push_back(FileFinding{name, findings.version});
+    row.Cell("meaning") = Reading{!probe.found ? "not found" : findings.described ? "described" : "neither versioned nor dated", ""};
+    files.push_back(FileFinding{probe.name, probe.latin1, findings.version});
   }
 }
 
 void GatherFiles(QORDumpConfig& config, const std::string& systemDirectory, std::vector<FileFinding> found,
-                 const std::vector<std::string>& named, SectionValues& file) {
-  for (const std::string& name : named)
-    if (std::none_of(found.begin(), found.end(), [&](const FileFinding& f) { return f.name == name; })) {
-      const FileVersionFindings findings = DescribeFile(config, name);
-      found.push_back(FileFinding{name, findings.version});
-    }
+                 const std::vector<Probe>& named, SectionValues& file) {
+  for (const Probe& probe : named)
+    if (std::none_of(found.begin(), found.end(), [&](const FileFinding& f) { return f.name == probe.name; }))
+      found.push_back(FileFinding{probe.name, probe.latin1, DescribeFile(config, probe.latin1).version});
   TableValues& table = file.Table("");
   table.present = true;
   table.remark = "no file was looked at";
@@ -79,7 +70,7 @@ void GatherFiles(QORDumpConfig& config, const std::string& systemDirectory, std:
     RowValues& row = table.AddRow(finding.name);
     row.Cell("name") = Reading{finding.name, ""};
     row.Cell("version") = finding.version;
-    row.Cell("date") = FileTime(systemDirectory, ModuleName(finding.name));
+    row.Cell("date") = FileTime(systemDirectory, finding.latin1);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model.h"
+#include "probe_names.h"
 #include "values.h"
 
 namespace dumpconfig {
@@ -55,7 +56,7 @@ std::optional<RulesFile> ReadRules(const std::string& path, std::string& error);
 
 // The files of the system directory that the rules name (file.<name>.*), for the report to
 // describe.
-std::vector<std::string> FilesNamed(const RulesFile& rules);
+std::vector<Probe> FilesNamed(const RulesFile& rules);
 
 enum class Outcome { Pass, Fail, NotReported };
 const char* OutcomeName(Outcome outcome);  // "pass", "FAIL", "not reported"

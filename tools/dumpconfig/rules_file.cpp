@@ -346,13 +346,16 @@ std::optional<RulesFile> ReadRules(const std::string& path, std::string& error) 
   return ParseRules(text, path, error);
 }
 
-std::vector<std::string> FilesNamed(const RulesFile& rules) {
-  std::vector<std::string> files;
+std::vector<Probe> FilesNamed(const RulesFile& rules) {
+  std::vector<Probe> files;
   for (const Rule& rule : rules.rules) {
     std::optional<SettingRef> setting = ResolveSettingName(rule.settingName);
-    if (setting && std::string_view(setting->section->key) == "file" &&
-        std::find(files.begin(), files.end(), setting->row) == files.end())
-      files.push_back(setting->row);
+    if (!setting || std::string_view(setting->section->key) != "file" ||
+        std::any_of(files.begin(), files.end(), [&](const Probe& file) { return file.name == setting->row; }))
+      continue;
+    Probe file{setting->row, {}, rules.path, false};
+    ProbeNameProblem(file.name, file.latin1);  // a name it refuses resolves to no setting
+    files.push_back(std::move(file));
   }
   return files;
 }

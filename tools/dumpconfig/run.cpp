@@ -42,7 +42,8 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
   }
 
   QORDumpConfig config;
-  GatherPlan plan{options.skip, options.environment, options.probes, rules ? FilesNamed(*rules) : std::vector<std::string>()};
+  const GatherPlan plan{options.skip, options.environment, options.probes,
+                        rules ? FilesNamed(*rules) : std::vector<Probe>()};
   const Model model = Gather(config, plan, Text(config.GetHostName()), Now());
   std::optional<Judgement> judgement;
   if (rules) {

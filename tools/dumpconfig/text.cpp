@@ -1,35 +1,10 @@
 #include "text.h"
 
+#include "text_encoding.h"
+
 namespace dumpconfig {
 
 namespace {
-
-// The next character of UTF-8 text at `at`, advancing it; a byte that starts no valid
-// sequence is returned as itself, with `valid` false.
-char32_t NextCharacter(std::string_view text, std::size_t& at, bool& valid) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  valid = true;
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  }
-  const int length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-  char32_t code = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-  bool fits = length != 0 && at + length <= text.size();
-  for (int i = 1; fits && i < length; ++i) {
-    fits = (byte(at + i) & 0xC0) == 0x80;
-    code = (code << 6) | (byte(at + i) & 0x3F);
-  }
-  const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  if (!fits || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    valid = false;
-    ++at;
-    return lead;
-  }
-  at += static_cast<std::size_t>(length);
-  return code;
-}
 
 struct Range {
   char32_t first, last;
@@ -67,24 +42,11 @@ std::string Latin1ToUtf8(std::string_view text) {
   return utf8;
 }
 
-std::optional<std::string> Utf8ToLatin1(std::string_view text) {
-  std::string latin1;
-  for (std::size_t at = 0; at < text.size();) {
-    bool valid = true;
-    const char32_t code = NextCharacter(text, at, valid);
-    if (!valid || code > 0xFF) return std::nullopt;
-    latin1.push_back(static_cast<char>(code));
-  }
-  return latin1;
-}
-
 std::size_t DisplayWidth(std::string_view text) {
+  const std::optional<std::u32string> characters = DecodeUtf8(text);
+  if (!characters) return text.size();
   std::size_t width = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    bool valid = true;
-    const char32_t code = NextCharacter(text, at, valid);
-    width += !valid ? 1 : In(kCombining, code) ? 0 : In(kWide, code) ? 2 : 1;
-  }
+  for (char32_t code : *characters) width += In(kCombining, code) ? 0 : In(kWide, code) ? 2 : 1;
   return width;
 }
 

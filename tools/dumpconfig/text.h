@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,11 +10,10 @@ namespace dumpconfig {
 
 // Each byte is the character of that code (the module's 8-bit texts are Latin-1).
 std::string Latin1ToUtf8(std::string_view text);
-// None when the text is not UTF-8 or holds a character above U+00FF.
-std::optional<std::string> Utf8ToLatin1(std::string_view text);
 
 // The columns a UTF-8 text takes as displayed: East Asian wide and full-width characters take
-// two, combining marks none, every other character one. Bytes that are not UTF-8 count one each.
+// two, combining marks none, every other character one. A text that is not UTF-8 counts a column
+// a byte.
 std::size_t DisplayWidth(std::string_view text);
 // The text followed by blanks up to `width` displayed columns.
 std::string PadRight(std::string_view text, std::size_t width);
