@@ -56,5 +56,8 @@ int QORDumpConfig::CheckOpenGL(int& requiredMajor, int& requiredMinor, int& foun
   requiredMinor = QOROpenGLCheck::RequiredMinor;
   foundMajor = major;
   foundMinor = minor;
-  return major > QOROpenGLCheck::RequiredMajor || (major == QOROpenGLCheck::RequiredMajor && minor >= QOROpenGLCheck::RequiredMinor) ? 0 : 1;
+  return major > QOROpenGLCheck::RequiredMajor ||
+                 (major == QOROpenGLCheck::RequiredMajor && minor >= QOROpenGLCheck::RequiredMinor)
+             ? 0
+             : 1;
 }

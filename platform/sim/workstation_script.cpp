@@ -100,8 +100,8 @@ const struct {
     {"display.refresh_rate", Caps(VREFRESH)},
     {"user.locale", Figure<LCID>([](Workstation& m, LCID lcid) { m.system().language.userLocale = lcid; })},
     {"video.adapter", Text([](Workstation& m, const std::u16string& name) {
-       m.registry().SetValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.AdapterString", REG_BINARY,
-                             Utf16Bytes(name));
+       m.registry().SetValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.AdapterString",
+                             REG_BINARY, Utf16Bytes(name));
      })},
     // "none": the driver's service names no image path.
     {"video.driver",

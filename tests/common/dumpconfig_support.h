@@ -23,7 +23,8 @@ inline const nlohmann::json* Locate(const nlohmann::json& document, const std::s
     }
     if (object == nullptr) return nullptr;
   }
-  const std::string key = std::string(ref->fact->key) + (ref->fact->type == dumpconfig::DataType::DateTime ? "_iso" : "");
+  const std::string key =
+      std::string(ref->fact->key) + (ref->fact->type == dumpconfig::DataType::DateTime ? "_iso" : "");
   return object->contains(key) ? &(*object)[key] : nullptr;
 }
 

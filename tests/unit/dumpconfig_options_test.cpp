@@ -254,9 +254,10 @@ TEST_F(DumpconfigOptions, HelpShowsEachOptionAsTypedTheChecksTheExitCodesAndAnEx
   Parsed parsed = Parse({"--help"});
   ASSERT_EQ(parsed.exitCode, 0);
   const std::string& help = parsed.out;
-  for (const char* typed : {"  --json  ", "  --env  ", "  --probe FILE  ", "  --probe-list FILE  ",
-                            "  --fail-on CHECK[,CHECK...]  ", "  --flat  ", "  --requirements FILE  ",
-                            "  --lang CODE  ", "  --skip SECTION[,SECTION...]  ", "  -h, --help  ", "  --version  "})
+  for (const char* typed :
+       {"  --json  ", "  --env  ", "  --probe FILE  ", "  --probe-list FILE  ",
+        "  --fail-on CHECK[,CHECK...]  ", "  --flat  ", "  --requirements FILE  ", "  --lang CODE  ",
+        "  --skip SECTION[,SECTION...]  ", "  -h, --help  ", "  --version  "})
     EXPECT_NE(help.find(typed), std::string::npos) << typed;
   for (const auto& check : dumpconfig::kChecks)
     EXPECT_NE(help.find(std::string("\n  ") + check.name + " "), std::string::npos) << check.name;

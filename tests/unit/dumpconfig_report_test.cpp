@@ -3,10 +3,10 @@
 // section left out with --skip does not ask of the machine.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,11 +14,11 @@
 
 #include "QORDumpConfig.h"
 #include "checks.h"
-#include "tests/common/dumpconfig_support.h"
 #include "gather.h"
 #include "platform/sim/workstation.h"
 #include "platform/win32.h"
 #include "shown.h"
+#include "tests/common/dumpconfig_support.h"
 #include "text.h"
 #include "writers.h"
 
@@ -142,7 +142,8 @@ TEST_F(ReportTest, NoFactIsLeftUnexplained) {
   LoadedModule bareModule(bare);
   const Written report = Write(Gathered(plan));
   expectExplained(report.model);
-  EXPECT_NE(report.text.find("  no video adapter found in the registry's video device map\n"), std::string::npos);
+  EXPECT_NE(report.text.find("  no video adapter found in the registry's video device map\n"),
+            std::string::npos);
   EXPECT_NE(report.text.find("  no display driver: no video adapter was found\n"), std::string::npos);
 }
 
@@ -158,26 +159,36 @@ TEST_F(ReportTest, EdgeFactsAsAPersonReadsThem) {
   } cases[] = {
       {"colour table above 8 bits", "", "Colour table entries", "-1 (more than 8 bits per pixel)",
        "/display/colour_table_entries", -1},
-      {"video memory unknown", "video.memory_bytes = 0", "Memory", "unknown", "/video_adapter/memory_mib", nullptr},
+      {"video memory unknown", "video.memory_bytes = 0", "Memory", "unknown", "/video_adapter/memory_mib",
+       nullptr},
       {"hardware default refresh", "display.refresh_rate = 1", "Refresh rate", "1 (hardware default)",
        "/display/refresh_rate_hz", 1},
-      {"clock unknown", "processor.mhz = 0", "Clock speed", "unknown (cannot be read)", "/processor/clock_mhz",
+      {"clock unknown", "processor.mhz = 0", "Clock speed", "unknown (cannot be read)",
+       "/processor/clock_mhz", nullptr},
+      {"no OpenGL library", "opengl.library = none", "Found version", "none (no OpenGL library)",
+       "/opengl/found", nullptr},
+      {"required OpenGL without a library", "opengl.library = none", "Required version", "1.0",
+       "/opengl/required", "1.0"},
+      {"no display driver", "video.driver = none", "Image path", "none", "/display_driver/image_path",
        nullptr},
-      {"no OpenGL library", "opengl.library = none", "Found version", "none (no OpenGL library)", "/opengl/found",
-       nullptr},
-      {"required OpenGL without a library", "opengl.library = none", "Required version", "1.0", "/opengl/required",
-       "1.0"},
-      {"no display driver", "video.driver = none", "Image path", "none", "/display_driver/image_path", nullptr},
       {"driver without a date", "video.driver = none", "Date", "none", "/display_driver/date", nullptr},
       {"driver dated by its file", "", "Date", "2019-12-01T00:00:00Z", "/display_driver/date", 1575158400},
-      {"accented adapter", "video.adapter = Carte graphique int\xc3\xa9gr\xc3\xa9" "e", "Adapter",
-       "Carte graphique int\xc3\xa9gr\xc3\xa9" "e", "/video_adapter/adapter", "Carte graphique int\xc3\xa9gr\xc3\xa9" "e"},
+      {"accented adapter",
+       "video.adapter = Carte graphique int\xc3\xa9gr\xc3\xa9"
+       "e",
+       "Adapter",
+       "Carte graphique int\xc3\xa9gr\xc3\xa9"
+       "e",
+       "/video_adapter/adapter",
+       "Carte graphique int\xc3\xa9gr\xc3\xa9"
+       "e"},
       {"very long processor name", "processor.name = " + longName, "Description", longName + "  ( x 8)",
        "/processor/description", longName + "  ( x 8)"},
       {"sizes in MiB", "", "Found", "8192.000 MiB", "/memory/found_bytes", 8589934592},
-      {"virtual memory in MiB, not Mo", "", "Virtual memory", "134217728.000 MiB", "/memory/virtual_mib", 134217728.0},
-      {"processor found only on 32-bit Intel", "", "Found", "none (the check describes 32-bit Intel processors only)",
-       "/processor/found", nullptr},
+      {"virtual memory in MiB, not Mo", "", "Virtual memory", "134217728.000 MiB", "/memory/virtual_mib",
+       134217728.0},
+      {"processor found only on 32-bit Intel", "", "Found",
+       "none (the check describes 32-bit Intel processors only)", "/processor/found", nullptr},
       {"OS version from its level", "os.build = 22631", "OS version", "10.0.22631", "/system/os_version",
        "10.0.22631"},
   };
@@ -203,16 +214,20 @@ TEST_F(ReportTest, DatesAreSecondsWithTheirIsoTextAndOneStyleInTheText) {
   EXPECT_EQ(mfc["minimum_date_iso"], "1997-09-02T19:28:40Z");
   const Json& msvcp = report.json["runtime_dlls"]["dlls"][1];
   EXPECT_EQ(msvcp["name"], "msvcp60.dll");
-  EXPECT_EQ(msvcp["found"], nullptr);  // no version resource
+  EXPECT_EQ(msvcp["found"], nullptr);          // no version resource
   EXPECT_EQ(msvcp["found_date"], 1575158400);  // the file's time, not the check's day of grace
   EXPECT_EQ(msvcp["status"], nullptr);
   EXPECT_EQ(msvcp["meaning"], "no verdict: no version resource, and its date meets the minimum");
   EXPECT_NE(Line(report.text, "msvcp60.dll").find("2019-12-01T00:00:00Z"), std::string::npos);
   EXPECT_EQ(report.text.find(" Mo"), std::string::npos);
-  EXPECT_EQ(report.text.substr(0, report.text.find('\n')), "dumpconfig " QOR_VERSION " on simhost, 2026-12-24T00:00:00Z");
-  EXPECT_EQ(report.json["report"],
-            (Json{{"schema", 1}, {"tool_version", QOR_VERSION}, {"generated", "2026-12-24T00:00:00Z"},
-                  {"generated_seconds", 1798070400}, {"host", "simhost"}, {"skipped", Json::array()}}));
+  EXPECT_EQ(report.text.substr(0, report.text.find('\n')),
+            "dumpconfig " QOR_VERSION " on simhost, 2026-12-24T00:00:00Z");
+  EXPECT_EQ(report.json["report"], (Json{{"schema", 1},
+                                         {"tool_version", QOR_VERSION},
+                                         {"generated", "2026-12-24T00:00:00Z"},
+                                         {"generated_seconds", 1798070400},
+                                         {"host", "simhost"},
+                                         {"skipped", Json::array()}}));
 }
 
 TEST(DisplayWidthTest, WideCharactersCountTwoAndMarksNone) {
@@ -220,11 +235,11 @@ TEST(DisplayWidthTest, WideCharactersCountTwoAndMarksNone) {
     const char* text;
     std::size_t width;
   } cases[] = {{"abc", 3},
-               {"\xc3\xa9t\xc3\xa9", 3},           // été
-               {"\xe6\x9d\xb1\xe4\xba\xac", 4},    // 東京
-               {"e\xcc\x81", 1},                    // e and a combining acute
-               {"\xef\xbc\xa1", 2},                 // a full-width A
-               {"\xff\xfe", 2}};                    // no UTF-8: one column a byte
+               {"\xc3\xa9t\xc3\xa9", 3},         // été
+               {"\xe6\x9d\xb1\xe4\xba\xac", 4},  // 東京
+               {"e\xcc\x81", 1},                 // e and a combining acute
+               {"\xef\xbc\xa1", 2},              // a full-width A
+               {"\xff\xfe", 2}};                 // no UTF-8: one column a byte
   for (const auto& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.width) << c.text;
 }
 
@@ -246,11 +261,14 @@ TEST_F(ReportTest, TablesAlignByDisplayedWidth) {
   std::string error;
   auto rule = [](const std::string& operand) {
     return "{\"SettingName\": \"processor.vendor\", \"Operator\": \"NotEquals\", \"DataType\": \"String\", "
-           "\"Operand\": \"" + operand + "\", \"MoreInfoUrl\": \"https://example.com/\", \"RemediationStrings\": "
+           "\"Operand\": \"" +
+           operand +
+           "\", \"MoreInfoUrl\": \"https://example.com/\", \"RemediationStrings\": "
            "[{\"Language\": \"en_US\", \"Title\": \"T\", \"Description\": \"D\"}]}";
   };
-  std::optional<RulesFile> rules = ParseRules(
-      "{\"Rules\": [" + rule("\xe6\x9d\xb1\xe4\xba\xac") + ", " + rule("ab") + ", " + rule("\xc3\xa9t\xc3\xa9") + "]}", "r.json", error);
+  std::optional<RulesFile> rules = ParseRules("{\"Rules\": [" + rule("\xe6\x9d\xb1\xe4\xba\xac") + ", " +
+                                                  rule("ab") + ", " + rule("\xc3\xa9t\xc3\xa9") + "]}",
+                                              "r.json", error);
   ASSERT_TRUE(rules) << error;
   const Judgement judgement = Judge(*rules, report.model, "en_US");
   std::ostringstream text;
@@ -271,7 +289,9 @@ TEST_F(ReportTest, TablesAlignByDisplayedWidth) {
 // Each check's line in the text and its verdict, for every status the check can give, with the
 // machine made to give it.
 TEST_F(ReportTest, VerdictLinesOfTheModulesChecks) {
-  auto intel32 = [](sim::Workstation& m) { m.system().info.wProcessorArchitecture = PROCESSOR_ARCHITECTURE_INTEL; };
+  auto intel32 = [](sim::Workstation& m) {
+    m.system().info.wProcessorArchitecture = PROCESSOR_ARCHITECTURE_INTEL;
+  };
   const struct {
     const char* check;
     std::function<void(sim::Workstation&)> make;
@@ -280,11 +300,12 @@ TEST_F(ReportTest, VerdictLinesOfTheModulesChecks) {
     const char* meaning;
     bool passed;
   } cases[] = {
-      {"memory", [](sim::Workstation&) {}, "Memory check", QORMemoryCheck::Enough, "enough physical memory", true},
+      {"memory", [](sim::Workstation&) {}, "Memory check", QORMemoryCheck::Enough, "enough physical memory",
+       true},
       {"memory", [](sim::Workstation& m) { m.Apply("memory.physical_bytes = 267386879"); }, "Memory check",
        QORMemoryCheck::TooLittle, "less physical memory than required", false},
-      {"processor", intel32, "Processor check", QORProcessorCheck::Reference, "the reference processor family or later",
-       true},
+      {"processor", intel32, "Processor check", QORProcessorCheck::Reference,
+       "the reference processor family or later", true},
       {"processor", [](sim::Workstation&) {}, "Processor check", QORProcessorCheck::NotReference,
        "not the reference processor (always so on a 64-bit machine)", false},
       {"processor",
@@ -296,14 +317,14 @@ TEST_F(ReportTest, VerdictLinesOfTheModulesChecks) {
        "Processor check", QORProcessorCheck::VendorUnreadable, "the processor vendor cannot be read", false},
       {"opengl", [](sim::Workstation&) {}, "OpenGL check", QOROpenGLCheck::Available,
        "available in the required version", true},
-      {"opengl", [](sim::Workstation& m) { m.Apply("opengl.version = 0.9"); }, "OpenGL check", QOROpenGLCheck::Older,
-       "available, but older than required", false},
+      {"opengl", [](sim::Workstation& m) { m.Apply("opengl.version = 0.9"); }, "OpenGL check",
+       QOROpenGLCheck::Older, "available, but older than required", false},
       {"opengl", [](sim::Workstation& m) { m.Apply("opengl.library = none"); }, "OpenGL check",
        QOROpenGLCheck::NoLibrary, "no OpenGL library", false},
       {"opengl", [](sim::Workstation& m) { m.Apply("opengl.version = none"); }, "OpenGL check",
        QOROpenGLCheck::NoContext, "no rendering context could be made, or no version read", false},
-      {"network", [](sim::Workstation&) {}, "Status", QORNetworkCheck::AddressRead, "an address was read from a driver",
-       true},
+      {"network", [](sim::Workstation&) {}, "Status", QORNetworkCheck::AddressRead,
+       "an address was read from a driver", true},
       {"network", [](sim::Workstation& m) { m.Apply("network.cards = none"); }, "Status",
        QORNetworkCheck::NoLanaOrOtherAdapter, "no LANA listed, or an adapter of another type", false},
       {"network",
@@ -344,14 +365,17 @@ TEST_F(ReportTest, VerdictsOfTheDllCheck) {
     const char* meaning;
     bool passed;
   } cases[] = {
-      {"meets", [](sim::Workstation& m) { m.AddDll(u"mfc42u.dll", sim::VersionResource::Make(6, 0, 8267, 0)); }, "0",
+      {"meets",
+       [](sim::Workstation& m) { m.AddDll(u"mfc42u.dll", sim::VersionResource::Make(6, 0, 8267, 0)); }, "0",
        "the version meets the minimum", true},
-      {"build too old", [](sim::Workstation& m) { m.AddDll(u"mfc42u.dll", sim::VersionResource::Make(6, 0, 8266, 0)); },
-       "-2", "the build is too old", false},
-      {"major too old", [](sim::Workstation& m) { m.AddDll(u"mfc42u.dll", sim::VersionResource::Make(5, 0, 9999, 0)); },
-       "-1", "the major version is too old", false},
-      {"missing", [](sim::Workstation& m) { m.files().Remove(u"mfc42u.dll"); }, "-3", "missing, or dated too early",
-       false},
+      {"build too old",
+       [](sim::Workstation& m) { m.AddDll(u"mfc42u.dll", sim::VersionResource::Make(6, 0, 8266, 0)); }, "-2",
+       "the build is too old", false},
+      {"major too old",
+       [](sim::Workstation& m) { m.AddDll(u"mfc42u.dll", sim::VersionResource::Make(5, 0, 9999, 0)); }, "-1",
+       "the major version is too old", false},
+      {"missing", [](sim::Workstation& m) { m.files().Remove(u"mfc42u.dll"); }, "-3",
+       "missing, or dated too early", false},
       {"unreadable",
        [](sim::Workstation& m) {
          sim::VersionResource unreadable = sim::VersionResource::Make(6, 0, 8267, 0);
@@ -440,10 +464,12 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
     EXPECT_EQ(report.json["report"]["skipped"], Json::array({section.key}));
     EXPECT_FALSE(report.json.contains(section.key));
     for (const auto& [name, value] : report.flat.items())
-      EXPECT_NE(name.compare(0, std::string(section.key).size() + 1, std::string(section.key) + "."), 0) << name;
+      EXPECT_NE(name.compare(0, std::string(section.key).size() + 1, std::string(section.key) + "."), 0)
+          << name;
   }
-  for (const char* call : {"opengl ChoosePixelFormat", "opengl LoadLibraryW", "network DeviceIoControl",
-                           "processor GetSystemInfo", "system RtlGetVersion", "environment GetEnvironmentStringsW"})
+  for (const char* call :
+       {"opengl ChoosePixelFormat", "opengl LoadLibraryW", "network DeviceIoControl",
+        "processor GetSystemInfo", "system RtlGetVersion", "environment GetEnvironmentStringsW"})
     EXPECT_EQ(exclusiveCalls.count(call), 1u) << call;
 }
 

@@ -32,7 +32,8 @@ std::string RuleJson(const std::string& setting, const std::string& op, const st
       {"DataType", "\"" + type + "\""},
       {"Operand", operand},
       {"MoreInfoUrl", "\"https://example.com/\""},
-      {"RemediationStrings", "[{\"Language\": \"en_US\", \"Title\": \"T\", \"Description\": \"found {ActualValue}\"}]"}};
+      {"RemediationStrings",
+       "[{\"Language\": \"en_US\", \"Title\": \"T\", \"Description\": \"found {ActualValue}\"}]"}};
   std::string rule;
   for (const auto& [name, value] : members)
     if (name != omit) rule += (rule.empty() ? "{\"" : ", \"") + name + "\": " + value;
@@ -115,7 +116,8 @@ TEST_F(RulesTest, EachOperatorAndDataTypeOverTheWorkstation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.setting) + " " + c.op + " " + c.operand);
     std::string error;
-    std::optional<RulesFile> rules = ParseRules(File({RuleJson(c.setting, c.op, c.type, c.operand)}), "r.json", error);
+    std::optional<RulesFile> rules =
+        ParseRules(File({RuleJson(c.setting, c.op, c.type, c.operand)}), "r.json", error);
     ASSERT_TRUE(rules) << error;
     const Judgement judgement = Judge(*rules, Gathered(*rules), "en_US");
     EXPECT_EQ(OutcomeName(judgement.verdicts[0].outcome), std::string(OutcomeName(c.outcome)));
@@ -144,7 +146,8 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
     return RuleJson("processor.count", "GreaterEquals", "Int64", "8", member);
   };
   auto remediation = [](const std::string& entries) {
-    return "{\"SettingName\": \"processor.count\", \"Operator\": \"IsEquals\", \"DataType\": \"Int64\", \"Operand\": 8, "
+    return "{\"SettingName\": \"processor.count\", \"Operator\": \"IsEquals\", \"DataType\": \"Int64\", "
+           "\"Operand\": 8, "
            "\"MoreInfoUrl\": \"https://example.com/\", \"RemediationStrings\": [" +
            entries + "]}";
   };
@@ -158,9 +161,11 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
     const char* expected;  // "LINE:COLUMN: errorName: ..." up to its end or the end of this text
   } cases[] = {
       {"too large", std::string(kMaxFileBytes + 1, ' '), "1:102401: jsonFileTooLarge"},
-      {"not JSON", "{\"Rules\": [\n  {\"SettingName\": }\n]}", "2:19: jsonFileInvalid: not JSON: syntax error"},
+      {"not JSON", "{\"Rules\": [\n  {\"SettingName\": }\n]}",
+       "2:19: jsonFileInvalid: not JSON: syntax error"},
       {"not UTF-8", "{\"Rules\": [\"\xff\"]}", "1:13: jsonFileInvalid: not JSON"},
-      {"member twice", "{\"Rules\": [], \"Rules\": []}", "1:15: jsonFileInvalid: not JSON: the member \"Rules\" is given twice"},
+      {"member twice", "{\"Rules\": [], \"Rules\": []}",
+       "1:15: jsonFileInvalid: not JSON: the member \"Rules\" is given twice"},
       {"not an object", "[1]", "1:1: jsonFileInvalid"},
       {"no rules", "{\"rules\": []}", "1:1: rulesMissing: the object has no \"Rules\" (there is \"rules\""},
       {"empty rules", "{\"Rules\": []}", "1:11: rulesMissing"},
@@ -169,13 +174,16 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
       {"duplicate rule", File({good, RuleJson("processor.count", "LessEquals", "Int64", "64"), good}),
        "4:3: duplicateRules: rule 3 repeats rule 1: processor.count GreaterEquals 8"},
       {"rule not an object", File({"7"}), "2:3: jsonFileInvalid: rule 1"},
-      {"no setting name", File({without("SettingName")}), "2:3: settingNameMissing: rule 1: no \"SettingName\""},
+      {"no setting name", File({without("SettingName")}),
+       "2:3: settingNameMissing: rule 1: no \"SettingName\""},
       {"unknown setting", File({RuleJson("memory.physical_mb", "IsEquals", "Double", "1")}),
-       "2:19: settingNameInvalid: rule 1: no setting is named memory.physical_mb; the nearest: memory.physical_mib"},
+       "2:19: settingNameInvalid: rule 1: no setting is named memory.physical_mb; the nearest: "
+       "memory.physical_mib"},
       {"setting in another case", File({RuleJson("Processor.Count", "IsEquals", "Int64", "1")}),
        "2:19: settingNameInvalid: rule 1: no setting is named Processor.Count (names are case-sensitive: "
        "processor.count)"},
-      {"file outside the system directory", File({RuleJson("file.../x.dll.version", "IsEquals", "Version", "\"1.0\"")}),
+      {"file outside the system directory",
+       File({RuleJson("file.../x.dll.version", "IsEquals", "Version", "\"1.0\"")}),
        "2:19: settingNameInvalid"},
       {"no operator", File({without("Operator")}), "2:3: operatorMissing"},
       {"unknown operator", File({RuleJson("processor.count", "GreaterOrEqual", "Int64", "8")}),
@@ -183,7 +191,8 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
        "NotEquals, GreaterThan, GreaterEquals, LessThan, LessEquals"},
       {"no data type", File({without("DataType")}), "2:3: datatypeMissing"},
       {"unknown data type", File({RuleJson("processor.count", "IsEquals", "Integer", "8")}),
-       "2:74: datatypeNotSupported: rule 1: no data type is named Integer; the data types are Boolean, Int64, "
+       "2:74: datatypeNotSupported: rule 1: no data type is named Integer; the data types are Boolean, "
+       "Int64, "
        "Double, String, DateTime, Version"},
       {"data type of another setting", File({RuleJson("processor.count", "IsEquals", "Version", "\"8.0\"")}),
        "2:74: datatypeNotSupported: rule 1: processor.count is a Int64 setting, not Version"},
@@ -192,25 +201,35 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
       {"no operand", File({without("Operand")}), "2:3: operandMissing"},
       {"operand not a number", File({RuleJson("processor.count", "IsEquals", "Int64", "\"eight\"")}),
        "2:94: operandInvalid: rule 1: \"eight\" is not a whole number"},
-      {"operand beyond Int64", File({RuleJson("processor.count", "IsEquals", "Int64", "9223372036854775808")}),
+      {"operand beyond Int64",
+       File({RuleJson("processor.count", "IsEquals", "Int64", "9223372036854775808")}),
        "2:94: operandInvalid"},
-      {"version of one part", File({RuleJson("opengl.found", "IsEquals", "Version", "\"4\"")}), "2:93: operandInvalid"},
-      {"version as a number", File({RuleJson("opengl.found", "IsEquals", "Version", "4.5")}), "2:93: operandInvalid"},
+      {"version of one part", File({RuleJson("opengl.found", "IsEquals", "Version", "\"4\"")}),
+       "2:93: operandInvalid"},
+      {"version as a number", File({RuleJson("opengl.found", "IsEquals", "Version", "4.5")}),
+       "2:93: operandInvalid"},
       {"no such day", File({RuleJson("display_driver.date", "IsEquals", "DateTime", "\"2023-02-29\"")}),
        "2:101: operandInvalid"},
       {"no more-info address", File({without("MoreInfoUrl")}), "2:3: moreInfoUriMissing"},
       {"more-info address not on the web",
-       File({"{\"SettingName\": \"processor.count\", \"Operator\": \"IsEquals\", \"DataType\": \"Int64\", \"Operand\": 8, "
-             "\"MoreInfoUrl\": \"file:///c:/x\", \"RemediationStrings\": [" + en + "]}"}),
+       File({"{\"SettingName\": \"processor.count\", \"Operator\": \"IsEquals\", \"DataType\": \"Int64\", "
+             "\"Operand\": 8, "
+             "\"MoreInfoUrl\": \"file:///c:/x\", \"RemediationStrings\": [" +
+             en + "]}"}),
        "2:112: moreInfoUriInvalid"},
       {"no remediation", File({without("RemediationStrings")}), "2:3: remediationStringsMissing"},
-      {"no English", File({remediation("{\"Language\": \"de_DE\", \"Title\": \"T\", \"Description\": \"D\"}")}),
+      {"no English",
+       File({remediation("{\"Language\": \"de_DE\", \"Title\": \"T\", \"Description\": \"D\"}")}),
        "2:158: englishLocaleMissing"},
-      {"language twice", File({remediation(en + ", " + en)}), "2:229: duplicateLocales: rule 1: en_US is given twice"},
-      {"unknown language", File({remediation(en + ", {\"Language\": \"de_AT\", \"Title\": \"T\", \"Description\": \"D\"}")}),
+      {"language twice", File({remediation(en + ", " + en)}),
+       "2:229: duplicateLocales: rule 1: en_US is given twice"},
+      {"unknown language",
+       File({remediation(en + ", {\"Language\": \"de_AT\", \"Title\": \"T\", \"Description\": \"D\"}")}),
        "2:229: unrecognizedLocale: rule 1: no language is named de_AT; the languages are cs_CZ"},
-      {"no title", File({remediation("{\"Language\": \"en_US\", \"Description\": \"D\"}")}), "2:159: titleMissing"},
-      {"empty description", File({remediation("{\"Language\": \"en_US\", \"Title\": \"T\", \"Description\": \"\"}")}),
+      {"no title", File({remediation("{\"Language\": \"en_US\", \"Description\": \"D\"}")}),
+       "2:159: titleMissing"},
+      {"empty description",
+       File({remediation("{\"Language\": \"en_US\", \"Title\": \"T\", \"Description\": \"\"}")}),
        "2:210: descriptionMissing"},
   };
   for (const auto& c : cases) {
@@ -253,7 +272,8 @@ TEST(LanguageTest, LocalesAndCodes) {
 
 TEST_F(RulesTest, RemediationLanguageFallsBack) {
   const std::string rule =
-      "{\"SettingName\": \"processor.count\", \"Operator\": \"IsEquals\", \"DataType\": \"Int64\", \"Operand\": 1, "
+      "{\"SettingName\": \"processor.count\", \"Operator\": \"IsEquals\", \"DataType\": \"Int64\", "
+      "\"Operand\": 1, "
       "\"MoreInfoUrl\": \"https://example.com/\", \"RemediationStrings\": ["
       "{\"Language\": \"en_US\", \"Title\": \"en\", \"Description\": \"D\"},"
       "{\"Language\": \"de_DE\", \"Title\": \"de\", \"Description\": \"D\"},"
@@ -262,8 +282,13 @@ TEST_F(RulesTest, RemediationLanguageFallsBack) {
   std::optional<RulesFile> rules = ParseRules(File({rule}), "r.json", error);
   ASSERT_TRUE(rules) << error;
   const Model model = Gathered(*rules);
-  for (const auto& [language, title] : std::vector<std::pair<std::string, std::string>>{
-           {"de_DE", "de"}, {"de-DE", "de"}, {"de_CH", "de"}, {"de", "de"}, {"pt", "pt"}, {"fr_FR", "en"}, {"", "en"}})
+  for (const auto& [language, title] : std::vector<std::pair<std::string, std::string>>{{"de_DE", "de"},
+                                                                                        {"de-DE", "de"},
+                                                                                        {"de_CH", "de"},
+                                                                                        {"de", "de"},
+                                                                                        {"pt", "pt"},
+                                                                                        {"fr_FR", "en"},
+                                                                                        {"", "en"}})
     EXPECT_EQ(Judge(*rules, model, language).verdicts[0].title, title) << language;
 }
 
@@ -300,7 +325,9 @@ TEST(ModuleReferencesTest, AgreeWithTheModulesMemoryAndOpenGLChecks) {
       ADD_FAILURE() << setting;
       return false;
     };
-    auto check = [&](const char* section) { return std::get<std::int64_t>(model.Section(section).Fact("check").value); };
+    auto check = [&](const char* section) {
+      return std::get<std::int64_t>(model.Section(section).Fact("check").value);
+    };
     EXPECT_EQ(passed("memory.found_bytes"), check("memory") == QORMemoryCheck::Enough);
     EXPECT_EQ(passed("opengl.found"), check("opengl") == QOROpenGLCheck::Available);
   }

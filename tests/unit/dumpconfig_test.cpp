@@ -96,8 +96,9 @@ TEST(Dumpconfig, JsonDocumentHoldsEverySection) {
   Outcome run = Dumpconfig({"--json", "--probe", "my file.dll", "--env"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   nlohmann::json document = nlohmann::json::parse(run.out);  // throws, failing the test, if invalid
-  for (const char* section : {"report", "memory", "processor", "system", "display", "video_adapter", "display_driver",
-                              "opengl", "runtime_dlls", "network", "environment", "probes", "file"})
+  for (const char* section :
+       {"report", "memory", "processor", "system", "display", "video_adapter", "display_driver", "opengl",
+        "runtime_dlls", "network", "environment", "probes", "file"})
     EXPECT_TRUE(document.contains(section)) << section;
   EXPECT_EQ(document["report"]["schema"], 1);
   EXPECT_EQ(document["runtime_dlls"]["dlls"].size(), 5u);
@@ -156,14 +157,26 @@ TEST(Dumpconfig, FailOnSaysWhatWasFoundAndWhatIsRequired) {
     std::vector<std::string> lines;  // what each stderr line holds, one line per failed check
   } cases[] = {
       {"memory", "", 0, {}},
-      {"memory", "memory.physical_bytes = 104857600", 1,
-       {"check memory failed: found 100.000 MiB of physical memory, check -1 (less physical memory than required); "
+      {"memory",
+       "memory.physical_bytes = 104857600",
+       1,
+       {"check memory failed: found 100.000 MiB of physical memory, check -1 (less physical memory than "
+        "required); "
         "required 255.000 MiB"}},
-      {"processor,memory", "", 1, {"check processor failed: found Simulated(R) Core(TM) CPU @ 2.90GHz  ( x 8)"}},
-      {"opengl", "opengl.library = none", 1,
-       {"check opengl failed: found OpenGL none (no OpenGL library), check -1 (no OpenGL library); required OpenGL 1.0"}},
-      {"dlls,network", "network.cards = none", 1,
-       {"check dlls failed: found psapi.dll not found, status -3 (missing, or dated too early); required psapi.dll "
+      {"processor,memory",
+       "",
+       1,
+       {"check processor failed: found Simulated(R) Core(TM) CPU @ 2.90GHz  ( x 8)"}},
+      {"opengl",
+       "opengl.library = none",
+       1,
+       {"check opengl failed: found OpenGL none (no OpenGL library), check -1 (no OpenGL library); required "
+        "OpenGL 1.0"}},
+      {"dlls,network",
+       "network.cards = none",
+       1,
+       {"check dlls failed: found psapi.dll not found, status -3 (missing, or dated too early); required "
+        "psapi.dll "
         "5.00.2134.1",
         "check network failed: found no address read by NetBIOS"}},
   };
@@ -173,7 +186,8 @@ TEST(Dumpconfig, FailOnSaysWhatWasFoundAndWhatIsRequired) {
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     const std::vector<std::string> lines = Lines(run.err);
     ASSERT_EQ(lines.size(), c.lines.size()) << run.err;
-    for (std::size_t at = 0; at < lines.size(); ++at) EXPECT_NE(lines[at].find(c.lines[at]), std::string::npos) << lines[at];
+    for (std::size_t at = 0; at < lines.size(); ++at)
+      EXPECT_NE(lines[at].find(c.lines[at]), std::string::npos) << lines[at];
   }
 }
 
@@ -228,11 +242,13 @@ TEST(Dumpconfig, RequirementsDecideTheExitCodeAndSayWhatFailed) {
   const std::vector<std::string> lines = Lines(run.err);
   ASSERT_EQ(lines.size(), 4u) << run.err;
   EXPECT_EQ(lines[0], "dumpconfig: requirement memory.physical_mib GreaterEquals 32768 failed: found 8192.0");
-  EXPECT_EQ(lines[3], "dumpconfig: requirement display_driver.date GreaterEquals 2024-01-01 failed: found "
-                      "2019-12-01T00:00:00Z");
+  EXPECT_EQ(lines[3],
+            "dumpconfig: requirement display_driver.date GreaterEquals 2024-01-01 failed: found "
+            "2019-12-01T00:00:00Z");
   EXPECT_NE(run.out.find("Requirements of " + cad + ": 4 of 11 rules fail"), std::string::npos);
 
-  const std::string fit = "memory.physical_bytes = 68719476736\nprocessor.mhz = 3600\nvideo.memory_bytes = 4294963200\n";
+  const std::string fit =
+      "memory.physical_bytes = 68719476736\nprocessor.mhz = 3600\nvideo.memory_bytes = 4294963200\n";
   EXPECT_EQ(Dumpconfig({"--requirements", cad}, fit).exitCode, 1);  // the driver's date still fails
   const Outcome json = Dumpconfig({"--json", "--requirements", cad, "--fail-on", "memory"}, fit);
   const nlohmann::json requirements = nlohmann::json::parse(json.out)["requirements"];
@@ -274,7 +290,8 @@ TEST(Dumpconfig, RemediationInTheUsersLanguage) {
     arguments.insert(arguments.end(), c.language.begin(), c.language.end());
     const Outcome run = Dumpconfig(arguments, c.script);
     EXPECT_NE(run.out.find("  memory.physical_mib: " + std::string(c.title) + "\n"), std::string::npos)
-        << c.script << "\n" << run.out.substr(run.out.find("Requirements"));
+        << c.script << "\n"
+        << run.out.substr(run.out.find("Requirements"));
   }
 }
 

@@ -26,7 +26,9 @@ Report Dumpconfig(const std::wstring& arguments) {
   return Report{output.ExitCode, Json::parse(output.Text)};
 }
 
-std::wstring Profile(const wchar_t* name) { return L"\"" QOR_EXAMPLES_DIR L"\\" + std::wstring(name) + L"\""; }
+std::wstring Profile(const wchar_t* name) {
+  return L"\"" QOR_EXAMPLES_DIR L"\\" + std::wstring(name) + L"\"";
+}
 
 const Json& RuleOf(const Json& document, const std::string& setting) {
   for (const Json& rule : document["requirements"]["rules"])

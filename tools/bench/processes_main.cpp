@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
   const std::wstring dumpconfig = L"\"" + here + L"dumpconfig.exe\"";
   std::vector<Group> groups = {
       {"dumpconfig", {dumpconfig + L" --json"}},
-      {"dumpconfig_requirements", {dumpconfig + L" --json --requirements \"" + here + L"requirements-100.json\""}},
+      {"dumpconfig_requirements",
+       {dumpconfig + L" --json --requirements \"" + here + L"requirements-100.json\""}},
       {"dumpconfig_version", {dumpconfig + L" --version"}},
       {"peers",
        {L"ipconfig /all",

@@ -43,8 +43,8 @@ CheckOutcome Dlls(const SectionValues& dlls) {
     if (IsAbsent(status.value) || Is(status, QORDLLCheck::Meets)) continue;
     outcome.passed = false;
     const std::string separator = outcome.found.empty() ? "" : "; ";
-    outcome.found += separator + row.key + " " + Shown(row.Cell("found"), Unit::None) + ", status " +
-                     StatusText(status);
+    outcome.found +=
+        separator + row.key + " " + Shown(row.Cell("found"), Unit::None) + ", status " + StatusText(status);
     outcome.required += separator + row.key + " " + Shown(row.Cell("minimum_version"), Unit::None);
   }
   return outcome;
@@ -54,8 +54,8 @@ CheckOutcome Network(const SectionValues& network) {
   const Reading& found = network.Fact("address_found");
   const bool passed = std::get_if<bool>(&found.value) != nullptr && std::get<bool>(found.value);
   return {passed,
-          std::string(passed ? "an address" : "no address") + " read by " + Shown(network.Fact("path"), Unit::None) +
-              ", status " + StatusText(network.Fact("status")),
+          std::string(passed ? "an address" : "no address") + " read by " +
+              Shown(network.Fact("path"), Unit::None) + ", status " + StatusText(network.Fact("status")),
           "the hardware address of an adapter"};
 }
 
@@ -73,13 +73,6 @@ const Check* FindCheck(std::string_view name) {
   for (const Check& check : kChecks)
     if (name == check.name) return &check;
   return nullptr;
-}
-
-std::string CheckList() {
-  std::string list;
-  for (std::size_t at = 0; at < kChecks.size(); ++at)
-    list += std::string(at == 0 ? "" : at + 1 == kChecks.size() ? " or " : ", ") + kChecks[at].name;
-  return list;
 }
 
 }  // namespace dumpconfig

@@ -26,7 +26,5 @@ struct Check {
 extern const std::vector<Check> kChecks;
 
 const Check* FindCheck(std::string_view name);
-// "memory, processor, opengl, dlls or network".
-std::string CheckList();
 
 }  // namespace dumpconfig

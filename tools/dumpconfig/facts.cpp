@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "probe_names.h"
+#include "text.h"
 
 namespace dumpconfig {
 
@@ -33,26 +34,31 @@ const std::vector<Section> kSections = {
          {"paging_mib", T::Double, "Paging file", Unit::MiB, "paging file size in MiB"},
          {"check", T::Int64, "Memory check", Unit::None, "the module's memory check (QORMemoryCheck)"},
          {"found_bytes", T::Int64, "Found", Unit::Bytes, "physical memory the check found, in bytes"},
-         {"required_bytes", T::Int64, "Required", Unit::Bytes, "physical memory the check requires, in bytes"},
+         {"required_bytes", T::Int64, "Required", Unit::Bytes,
+          "physical memory the check requires, in bytes"},
      },
      {}},
     {"processor",
      "Processor",
      {
-         {"description", T::String, "Description", Unit::None, "the processor's name and count, \"NAME  ( x N)\""},
+         {"description", T::String, "Description", Unit::None,
+          "the processor's name and count, \"NAME  ( x N)\""},
          {"count", T::Int64, "Processors", Unit::None, "logical processors"},
          {"clock_mhz", T::Int64, "Clock speed", Unit::MHz, "processor clock in MHz"},
          {"vendor", T::String, "Vendor", Unit::None, "the processor's vendor identifier, e.g. GenuineIntel"},
-         {"check", T::Int64, "Processor check", Unit::None, "the module's processor check (QORProcessorCheck)"},
+         {"check", T::Int64, "Processor check", Unit::None,
+          "the module's processor check (QORProcessorCheck)"},
          {"reference", T::String, "Reference", Unit::None, "the check's reference processor"},
-         {"found", T::String, "Found", Unit::None, "the processor as the check describes it (32-bit Intel only)"},
+         {"found", T::String, "Found", Unit::None,
+          "the processor as the check describes it (32-bit Intel only)"},
      },
      {}},
     {"system",
      "System",
      {
          {"host_name", T::String, "Host name", Unit::None, "host name"},
-         {"os_level", T::String, "OS level", Unit::None, "operating-system level, \"Windows NT 10.0 Build 19045\""},
+         {"os_level", T::String, "OS level", Unit::None,
+          "operating-system level, \"Windows NT 10.0 Build 19045\""},
          {"os_version", T::Version, "OS version", Unit::None, "operating-system version MAJOR.MINOR.BUILD"},
          {"os_build", T::Int64, "OS build", Unit::None, "operating-system build number"},
          {"locale", T::String, "Locale", Unit::None, "name of the user's default locale"},
@@ -63,7 +69,8 @@ const std::vector<Section> kSections = {
      {
          {"horizontal_resolution", T::Int64, "Width", Unit::Pixels, "display width in pixels"},
          {"vertical_resolution", T::Int64, "Height", Unit::Pixels, "display height in pixels"},
-         {"refresh_rate_hz", T::Int64, "Refresh rate", Unit::Hz, "vertical refresh rate; 0 and 1: the hardware's default"},
+         {"refresh_rate_hz", T::Int64, "Refresh rate", Unit::Hz,
+          "vertical refresh rate; 0 and 1: the hardware's default"},
          {"planes", T::Int64, "Colour planes", Unit::None, "colour planes"},
          {"bits_per_pixel", T::Int64, "Bits per pixel", Unit::Bits, "bits per pixel"},
          {"colour_table_entries", T::Int64, "Colour table entries", Unit::None,
@@ -88,7 +95,8 @@ const std::vector<Section> kSections = {
          {"file", T::String, "File", Unit::None, "the driver file, relative to the system directory"},
          {"product_version", T::String, "Product version", Unit::None, "the driver's product version text"},
          {"file_version", T::String, "File version", Unit::None, "the driver's file version text"},
-         {"fixed_file_version", T::String, "Fixed file version", Unit::None, "the driver's dotted fixed file version"},
+         {"fixed_file_version", T::String, "Fixed file version", Unit::None,
+          "the driver's dotted fixed file version"},
          {"version", T::Version, "Version", Unit::None, "the driver's fixed file version, as a version"},
          {"date", T::DateTime, "Date", Unit::None, "the driver file's time"},
      },
@@ -110,17 +118,21 @@ const std::vector<Section> kSections = {
        {
            {"name", T::String, "Name", Unit::None, "the DLL's file name"},
            {"minimum_version", T::Version, "Minimum version", Unit::None, "the version the DLL must have"},
-           {"minimum_date", T::DateTime, "Minimum date", Unit::None, "the date a DLL without version resource must have"},
+           {"minimum_date", T::DateTime, "Minimum date", Unit::None,
+            "the date a DLL without version resource must have"},
            {"found", T::Version, "Found version", Unit::None, "the DLL's file version"},
-           {"found_date", T::DateTime, "Found date", Unit::None, "the time of a DLL without version resource"},
-           {"status", T::Int64, "Status", Unit::None, "the module's DLL check (QORDLLCheck); none: no verdict"},
+           {"found_date", T::DateTime, "Found date", Unit::None,
+            "the time of a DLL without version resource"},
+           {"status", T::Int64, "Status", Unit::None,
+            "the module's DLL check (QORDLLCheck); none: no verdict"},
            {"meaning", T::String, "Meaning", Unit::None, "the status in words, or why there is none"},
        }}}},
     {"network",
      "Network adapters",
      {
          {"path", T::String, "Found by", Unit::None, "how the addresses were found: registry, NetBIOS"},
-         {"status", T::Int64, "Status", Unit::None, "the module's network check (QORNetworkCheck), by its path"},
+         {"status", T::Int64, "Status", Unit::None,
+          "the module's network check (QORNetworkCheck), by its path"},
          {"address_found", T::Boolean, "Address found", Unit::None, "whether a hardware address was read"},
          {"adapter_count", T::Int64, "Adapters", Unit::None, "number of adapters listed"},
      },
@@ -136,7 +148,10 @@ const std::vector<Section> kSections = {
        nullptr,
        IsIndex,
        {{"description", T::String, "Description", Unit::None, "an adapter's description"}}},
-      {"addresses", nullptr, IsIndex, {{"address", T::String, "Hardware address", Unit::None, "a hardware address"}}}}},
+      {"addresses",
+       nullptr,
+       IsIndex,
+       {{"address", T::String, "Hardware address", Unit::None, "a hardware address"}}}}},
     {"environment",
      "Environment",
      {{"count", T::Int64, "Variables", Unit::None, "number of environment variables"}},
@@ -155,7 +170,8 @@ const std::vector<Section> kSections = {
        nullptr,
        {
            {"file", T::String, "File", Unit::None, "the probed file's name (with --probe)"},
-           {"found", T::Boolean, "Found", Unit::None, "whether the system directory holds a file of that name"},
+           {"found", T::Boolean, "Found", Unit::None,
+            "whether the system directory holds a file of that name"},
            {"described", T::Boolean, "Described", Unit::None, "whether the file was described"},
            {"product_version", T::String, "Product version", Unit::None, "its product version text"},
            {"file_version", T::String, "File version", Unit::None, "its file version text"},
@@ -183,12 +199,6 @@ const Section* FindSection(std::string_view key) {
   return nullptr;
 }
 
-std::string SectionList() {
-  std::string list;
-  for (const Section& section : kSections) list += (list.empty() ? "" : ", ") + std::string(section.key);
-  return list;
-}
-
 std::string SettingName(const Section& section, const Table* table, const Fact& fact, std::string_view row) {
   std::string name = section.key;
   if (table != nullptr) {
@@ -199,7 +209,8 @@ std::string SettingName(const Section& section, const Table* table, const Fact& 
 }
 
 std::string SettingPattern(const Section& section, const Table* table, const Fact& fact) {
-  return SettingName(section, table, fact, table != nullptr && table->rowKey == nullptr ? "<index>" : "<name>");
+  return SettingName(section, table, fact,
+                     table != nullptr && table->rowKey == nullptr ? "<index>" : "<name>");
 }
 
 bool IsRowSetting(const Table& table, const Fact& column) {
@@ -213,27 +224,13 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The prefix of a table's settings, before the row: "runtime_dlls.dlls.", "file.".
 std::string RowPrefix(const Section& section, const Table& table) {
   return std::string(section.key) + "." + (*table.key != 0 ? std::string(table.key) + "." : "");
-}
-
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 }  // namespace
@@ -247,7 +244,8 @@ std::optional<SettingRef> ResolveSettingName(std::string_view name) {
       if (!StartsWith(name, prefix)) continue;
       for (const Fact& column : table.columns) {
         const std::string suffix = std::string(".") + column.key;
-        if (!IsRowSetting(table, column) || name.size() <= prefix.size() + suffix.size() || !EndsWith(name, suffix))
+        if (!IsRowSetting(table, column) || name.size() <= prefix.size() + suffix.size() ||
+            !EndsWith(name, suffix))
           continue;
         std::string_view row = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
         if (table.validRow != nullptr ? table.validRow(row) : !row.empty())

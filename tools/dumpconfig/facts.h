@@ -46,8 +46,6 @@ struct Section {
 extern const std::vector<Section> kSections;
 
 const Section* FindSection(std::string_view key);
-// "memory, processor, ...": for help and messages.
-std::string SectionList();
 
 // A setting name taken apart: which fact of which section (and row of which table) it names.
 struct SettingRef {

@@ -32,7 +32,8 @@ Model Gather(QORDumpConfig& config, const GatherPlan& plan, const std::string& h
       {"network", [&](SectionValues& s) { GatherNetwork(config, s); }},
       {"environment", [&](SectionValues& s) { GatherEnvironment(s, plan.environmentVariables); }},
       {"probes", [&](SectionValues& s) { GatherProbes(config, plan.probes, s, files); }},
-      {"file", [&](SectionValues& s) {
+      {"file",
+       [&](SectionValues& s) {
          std::vector<Probe> named = plan.probes;
          named.insert(named.end(), plan.ruleFiles.begin(), plan.ruleFiles.end());
          GatherFiles(config, systemDirectory, std::move(files), named, s);

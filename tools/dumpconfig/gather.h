@@ -13,10 +13,10 @@
 namespace dumpconfig {
 
 struct GatherPlan {
-  std::set<std::string> skip;            // sections to leave out, by key
-  bool environmentVariables = false;     // --env
-  std::vector<Probe> probes;             // --probe and --probe-list files, looked up (FindProbes)
-  std::vector<Probe> ruleFiles;          // files of the system directory that rules name
+  std::set<std::string> skip;         // sections to leave out, by key
+  bool environmentVariables = false;  // --env
+  std::vector<Probe> probes;          // --probe and --probe-list files, looked up (FindProbes)
+  std::vector<Probe> ruleFiles;       // files of the system directory that rules name
 };
 
 Model Gather(QORDumpConfig& config, const GatherPlan& plan, const std::string& host, DateTime now);

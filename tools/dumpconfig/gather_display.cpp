@@ -14,7 +14,8 @@ Reading Capability(int value, const char* remark = "") {
 
 bool NoAdapter(QORDumpConfig& config) {
   return config.GetHardwareAdapterString().GetLengthInChar() == 0 &&
-         config.GetHardwareBiosString().GetLengthInChar() == 0 && config.GetHardwareChipType().GetLengthInChar() == 0 &&
+         config.GetHardwareBiosString().GetLengthInChar() == 0 &&
+         config.GetHardwareChipType().GetLengthInChar() == 0 &&
          config.GetHardwareDacType().GetLengthInChar() == 0 && config.GetHardwareMemorySize() == 0;
 }
 
@@ -26,10 +27,12 @@ void GatherDisplay(QORDumpConfig& config, SectionValues& display) {
   display.Fact("horizontal_resolution") = Capability(config.GetHorizontalResolution());
   display.Fact("vertical_resolution") = Capability(config.GetVerticalResolution());
   // 0 and 1 stand for the display hardware's default rate, not for a number of hertz.
-  display.Fact("refresh_rate_hz") = Reading{static_cast<std::int64_t>(refresh), refresh <= 1 ? "hardware default" : ""};
+  display.Fact("refresh_rate_hz") =
+      Reading{static_cast<std::int64_t>(refresh), refresh <= 1 ? "hardware default" : ""};
   display.Fact("planes") = Capability(config.GetPlanes());
   display.Fact("bits_per_pixel") = Capability(config.GetBitPixels());
-  display.Fact("colour_table_entries") = Capability(colours, colours == -1 ? "more than 8 bits per pixel" : "");
+  display.Fact("colour_table_entries") =
+      Capability(colours, colours == -1 ? "more than 8 bits per pixel" : "");
   display.Fact("colour_resolution") = Capability(config.GetColorRes());
 }
 
@@ -52,7 +55,8 @@ void GatherDisplayDriver(QORDumpConfig& config, const std::string& systemDirecto
   const QORUnicodeString imagePath = config.GetDriverImagePath();
   const QORUnicodeString fixed = config.GetDriverFile();
   const QORUnicodeString file = config.GetDriverDLL();
-  const bool versioned = fixed.GetLengthInChar() != 0 || config.GetDriverProductVersion().GetLengthInChar() != 0 ||
+  const bool versioned = fixed.GetLengthInChar() != 0 ||
+                         config.GetDriverProductVersion().GetLengthInChar() != 0 ||
                          config.GetDriverFileVersion().GetLengthInChar() != 0;
   const char* none = "none";
   if (imagePath.GetLengthInChar() == 0) {
@@ -61,7 +65,8 @@ void GatherDisplayDriver(QORDumpConfig& config, const std::string& systemDirecto
   } else if (!versioned && config.GetDriverDate().GetLengthInChar() == 0) {
     driver.remark = "the driver file " + Text(file) + " is missing or cannot be described";
   } else {
-    none = versioned ? "none (not in the driver's version resource)" : "n/a (the driver file has no version resource)";
+    none = versioned ? "none (not in the driver's version resource)"
+                     : "n/a (the driver file has no version resource)";
   }
   driver.Fact("image_path") = TextReading(imagePath, none);
   driver.Fact("file") = TextReading(file, none);
@@ -71,7 +76,7 @@ void GatherDisplayDriver(QORDumpConfig& config, const std::string& systemDirecto
   const std::optional<Version> version = ParseVersion(Text(fixed));
   driver.Fact("version") = version ? Reading{*version, ""} : Reading{Absent{}, none};
   driver.Fact("date") = imagePath.GetLengthInChar() == 0 ? Reading{Absent{}, none}
-                                                        : FileTime(systemDirectory, file.ConvertToChar());
+                                                         : FileTime(systemDirectory, file.ConvertToChar());
 }
 
 }  // namespace dumpconfig

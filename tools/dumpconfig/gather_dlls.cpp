@@ -56,10 +56,10 @@ void GatherRuntimeDlls(QORDumpConfig& config, SectionValues& dlls, std::vector<F
     // Neither a version nor a date: a file that is not there, or whose version data is unreadable.
     const char* neither = judged ? "not found" : "unreadable";
     row.Cell("found") = VersionOf(record._FoundVersion, foundDate ? "none" : neither);
-    row.Cell("found_date") = foundDate ? Reading{DateTime{*foundDate - kOneDay}, ""}
-                                       : Reading{Absent{}, record._FoundVersion.GetLengthInChar() != 0
-                                                               ? "n/a (versioned)"
-                                                               : neither};
+    row.Cell("found_date") =
+        foundDate
+            ? Reading{DateTime{*foundDate - kOneDay}, ""}
+            : Reading{Absent{}, record._FoundVersion.GetLengthInChar() != 0 ? "n/a (versioned)" : neither};
     std::string meaning;
     if (judged) {
       row.Cell("status") = StatusReading(QORDLLCheck::Statuses, record._Status);

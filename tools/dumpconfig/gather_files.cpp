@@ -11,7 +11,8 @@ namespace dumpconfig {
 Reading FileTime(const std::string& systemDirectory, const std::string& moduleName) {
   if (systemDirectory.empty()) return Reading{Absent{}, "unknown (no system directory)"};
   QORFileInfo info{};
-  if (QORGetFileInfo((systemDirectory + "\\" + moduleName).c_str(), &info) != 0) return Reading{Absent{}, "not found"};
+  if (QORGetFileInfo((systemDirectory + "\\" + moduleName).c_str(), &info) != 0)
+    return Reading{Absent{}, "not found"};
   return Reading{DateTime{info.LastWriteTime}, ""};
 }
 
@@ -32,8 +33,7 @@ FileVersionFindings DescribeFile(QORDumpConfig& config, const std::string& modul
   const std::optional<Version> version = ParseVersion(Text(fixed));
   findings.version = version ? Reading{*version, ""} : Reading{Absent{}, none};
   const std::optional<DateTime> moment = DateFromCtime(Text(date));
-  findings.date = moment ? Reading{*moment, ""}
-                         : Reading{Absent{}, versioned ? "n/a (versioned)" : none};
+  findings.date = moment ? Reading{*moment, ""} : Reading{Absent{}, versioned ? "n/a (versioned)" : none};
   return findings;
 }
 
@@ -51,7 +51,10 @@ void GatherProbes(QORDumpConfig& config, const std::vector<Probe>& named, Sectio
     row.Cell("file_version") = findings.fileVersion;
     row.Cell("fixed_file_version") = findings.fixedFileVersion;
     row.Cell("date") = findings.date;
-    row.Cell("meaning") = Reading{!probe.found ? "not found" : findings.described ? "described" : "neither versioned nor dated", ""};
+    row.Cell("meaning") = Reading{!probe.found         ? "not found"
+                                  : findings.described ? "described"
+                                                       : "neither versioned nor dated",
+                                  ""};
     files.push_back(FileFinding{probe.name, probe.latin1, findings.version});
   }
 }
@@ -65,7 +68,8 @@ void GatherFiles(QORDumpConfig& config, const std::string& systemDirectory, std:
   table.present = true;
   table.remark = "no file was looked at";
   for (const FileFinding& finding : found) {
-    if (std::any_of(table.rows.begin(), table.rows.end(), [&](const RowValues& r) { return r.key == finding.name; }))
+    if (std::any_of(table.rows.begin(), table.rows.end(),
+                    [&](const RowValues& r) { return r.key == finding.name; }))
       continue;
     RowValues& row = table.AddRow(finding.name);
     row.Cell("name") = Reading{finding.name, ""};

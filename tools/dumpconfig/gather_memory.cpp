@@ -8,7 +8,9 @@ namespace dumpconfig {
 
 namespace {
 // The module's text of a figure in MiB ("  8192.000", "134217728.000 Mo") as its number.
-Reading Mebibytes(const QORUnicodeString& text) { return Reading{std::strtod(text.ConvertToChar(), nullptr), ""}; }
+Reading Mebibytes(const QORUnicodeString& text) {
+  return Reading{std::strtod(text.ConvertToChar(), nullptr), ""};
+}
 
 Reading Bytes(unsigned long long bytes) {
   if (bytes > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()))

@@ -20,7 +20,8 @@ Reading TextOrAbsent(const std::string& text, const char* whyAbsent) {
   return text.empty() ? Reading{Absent{}, whyAbsent} : Reading{text, ""};
 }
 
-void IndexedRows(TableValues& table, const char* column, const std::vector<std::string>& items, const char* none) {
+void IndexedRows(TableValues& table, const char* column, const std::vector<std::string>& items,
+                 const char* none) {
   table.present = true;
   for (std::size_t at = 0; at < items.size(); ++at)
     table.AddRow(std::to_string(at)).Cell(column) = TextOrAbsent(items[at], none);
@@ -40,8 +41,8 @@ void GatherNetwork(QORDumpConfig& config, SectionValues& network) {
 
   network.Fact("path") = Reading{path, ""};
   network.Fact("status") = Reading{static_cast<std::int64_t>(status), NetworkStatusMeaning(status, path)};
-  network.Fact("address_found") = Reading{
-      std::any_of(addresses.begin(), addresses.end(), [](const auto& a) { return !a.empty(); }), ""};
+  network.Fact("address_found") =
+      Reading{std::any_of(addresses.begin(), addresses.end(), [](const auto& a) { return !a.empty(); }), ""};
   network.Fact("adapter_count") =
       Reading{static_cast<std::int64_t>(std::max(addresses.size(), descriptions.size())), ""};
   if (addresses.size() == descriptions.size()) {

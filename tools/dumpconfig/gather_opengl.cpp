@@ -22,7 +22,8 @@ void GatherOpenGL(QORDumpConfig& config, SectionValues& opengl) {
   // The check writes the versions only when it made a context; the requirement holds anyway.
   opengl.Fact("required") = VersionReading(requiredMajor, requiredMinor);
   const bool read = verdict == QOROpenGLCheck::Available || verdict == QOROpenGLCheck::Older;
-  opengl.Fact("found") = read ? VersionReading(foundMajor, foundMinor) : Reading{Absent{}, "none (" + opengl.Fact("check").remark + ")"};
+  opengl.Fact("found") = read ? VersionReading(foundMajor, foundMinor)
+                              : Reading{Absent{}, "none (" + opengl.Fact("check").remark + ")"};
 }
 
 }  // namespace dumpconfig

@@ -18,7 +18,8 @@ Reading ProcessorCount(const std::string& description) {
   const std::size_t at = description.rfind("( x ");
   char* end = nullptr;
   const long long count = at == std::string::npos ? 0 : std::strtoll(description.c_str() + at + 4, &end, 10);
-  if (count <= 0 || end == nullptr || *end != ')') return Reading{Absent{}, "unknown (not in the description)"};
+  if (count <= 0 || end == nullptr || *end != ')')
+    return Reading{Absent{}, "unknown (not in the description)"};
   return Reading{static_cast<std::int64_t>(count), ""};
 }
 

@@ -33,7 +33,8 @@ void GatherSystem(QORDumpConfig& config, const std::string& host, SectionValues&
     system.Fact("os_version") = Reading{*version, ""};
     system.Fact("os_build") = Reading{static_cast<std::int64_t>(version->parts.back()), ""};
   } else {
-    system.Fact("os_version") = system.Fact("os_build") = Reading{Absent{}, "unknown (not in the OS level text)"};
+    system.Fact("os_version") = system.Fact("os_build") =
+        Reading{Absent{}, "unknown (not in the OS level text)"};
   }
   system.Fact("locale") = TextReading(locale, "unknown (cannot be read)");
 }

@@ -62,7 +62,8 @@ class Builder {
     // The library's message, without its own number and place: "syntax error while parsing ...".
     std::string what = error.what();
     const std::size_t words = what.find("syntax error");
-    _Problem = JsonProblem{position == 0 ? 0 : position - 1, words == std::string::npos ? what : what.substr(words)};
+    _Problem =
+        JsonProblem{position == 0 ? 0 : position - 1, words == std::string::npos ? what : what.substr(words)};
     return false;
   }
 

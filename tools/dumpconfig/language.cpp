@@ -12,10 +12,11 @@ constexpr struct {
   int lcid;
   const char* language;
 } kLocales[] = {
-    {0x0405, "cs_CZ"}, {0x0406, "da_DK"}, {0x0407, "de_DE"}, {0x0408, "el_GR"}, {0x0409, "en_US"}, {0x0C0A, "es_ES"},
-    {0x040B, "fi_FI"}, {0x040C, "fr_FR"}, {0x040E, "hu_HU"}, {0x0410, "it_IT"}, {0x0411, "ja_JP"}, {0x0412, "ko_KR"},
-    {0x0414, "nb_NO"}, {0x0413, "nl_NL"}, {0x0415, "pl_PL"}, {0x0416, "pt_BR"}, {0x0418, "ro_RO"}, {0x0419, "ru_RU"},
-    {0x041D, "sv_SE"}, {0x041F, "tr_TR"}, {0x0804, "zh_CN"}, {0x0404, "zh_TW"},
+    {0x0405, "cs_CZ"}, {0x0406, "da_DK"}, {0x0407, "de_DE"}, {0x0408, "el_GR"}, {0x0409, "en_US"},
+    {0x0C0A, "es_ES"}, {0x040B, "fi_FI"}, {0x040C, "fr_FR"}, {0x040E, "hu_HU"}, {0x0410, "it_IT"},
+    {0x0411, "ja_JP"}, {0x0412, "ko_KR"}, {0x0414, "nb_NO"}, {0x0413, "nl_NL"}, {0x0415, "pl_PL"},
+    {0x0416, "pt_BR"}, {0x0418, "ro_RO"}, {0x0419, "ru_RU"}, {0x041D, "sv_SE"}, {0x041F, "tr_TR"},
+    {0x0804, "zh_CN"}, {0x0404, "zh_TW"},
 };
 // The primary language of a locale: its low ten bits.
 constexpr int kPrimaryLanguage = 0x3FF;
@@ -47,7 +48,8 @@ std::optional<std::string> NormalLanguage(std::string_view code) {
       if (!std::isalpha(static_cast<unsigned char>(c))) return false;
     return true;
   };
-  if (!letters(language, 2) || (separator != std::string_view::npos && !letters(country, 2))) return std::nullopt;
+  if (!letters(language, 2) || (separator != std::string_view::npos && !letters(country, 2)))
+    return std::nullopt;
   std::string normal;
   for (char c : language) normal.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   if (!country.empty()) normal.push_back('_');

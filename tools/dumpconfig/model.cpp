@@ -14,7 +14,9 @@ std::size_t IndexOf(const std::vector<Declared>& declared, std::string_view key)
   throw std::logic_error("undeclared fact or table: " + std::string(key));
 }
 
-std::vector<Reading> AbsentReadings(std::size_t count) { return std::vector<Reading>(count, Reading{Absent{}, ""}); }
+std::vector<Reading> AbsentReadings(std::size_t count) {
+  return std::vector<Reading>(count, Reading{Absent{}, ""});
+}
 
 }  // namespace
 
@@ -30,12 +32,15 @@ RowValues& TableValues::AddRow(std::string key) {
 Reading& SectionValues::Fact(std::string_view key) { return facts[IndexOf(section->facts, key)]; }
 const Reading& SectionValues::Fact(std::string_view key) const { return facts[IndexOf(section->facts, key)]; }
 TableValues& SectionValues::Table(std::string_view key) { return tables[IndexOf(section->tables, key)]; }
-const TableValues& SectionValues::Table(std::string_view key) const { return tables[IndexOf(section->tables, key)]; }
+const TableValues& SectionValues::Table(std::string_view key) const {
+  return tables[IndexOf(section->tables, key)];
+}
 
 Model::Model() {
   for (const dumpconfig::Section& declared : kSections) {
     SectionValues values{&declared, Presence::NotAsked, AbsentReadings(declared.facts.size()), {}, ""};
-    for (const dumpconfig::Table& table : declared.tables) values.tables.push_back(TableValues{&table, false, {}, ""});
+    for (const dumpconfig::Table& table : declared.tables)
+      values.tables.push_back(TableValues{&table, false, {}, ""});
     sections.push_back(std::move(values));
   }
 }
@@ -56,7 +61,8 @@ std::vector<Setting> Settings(const Model& model) {
         for (std::size_t at = 0; at < row.cells.size(); ++at) {
           const dumpconfig::Fact& column = table.table->columns[at];
           if (!IsRowSetting(*table.table, column)) continue;
-          settings.push_back({SettingName(*section.section, table.table, column, row.key), &column, &row.cells[at]});
+          settings.push_back(
+              {SettingName(*section.section, table.table, column, row.key), &column, &row.cells[at]});
         }
   }
   return settings;

@@ -20,8 +20,8 @@ std::optional<DateTime> DateFromCtime(std::string_view text) {
   char weekday[4] = {}, month[4] = {};
   std::tm local{};
   const std::string terminated(text);
-  if (std::sscanf(terminated.c_str(), "%3s %3s %d %d:%d:%d %d", weekday, month, &local.tm_mday, &local.tm_hour,
-                  &local.tm_min, &local.tm_sec, &local.tm_year) != 7)
+  if (std::sscanf(terminated.c_str(), "%3s %3s %d %d:%d:%d %d", weekday, month, &local.tm_mday,
+                  &local.tm_hour, &local.tm_min, &local.tm_sec, &local.tm_year) != 7)
     return std::nullopt;
   const char* found = std::strstr(kMonths, month);
   if (found == nullptr || std::strlen(month) != 3 || (found - kMonths) % 3 != 0) return std::nullopt;

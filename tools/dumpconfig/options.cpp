@@ -7,6 +7,7 @@
 #include "facts.h"
 #include "language.h"
 #include "probe_list.h"
+#include "text.h"
 #include "text_encoding.h"
 
 namespace dumpconfig {
@@ -110,12 +111,14 @@ const std::vector<Option>& Table() {
        [](Line& line, const std::string& path) { return ReadProbeList(path, line.options.probes); }},
       ListOf("--fail-on", &Options::failOn, "CHECK", "a check", CheckNames(),
              "exit 1 when one of these checks fails;\nrepeatable, the lists add up"),
-      Flag("--flat", &Options::flat, "every setting as one line of JSON, as a\ncompliance discovery script prints it"),
+      Flag("--flat", &Options::flat,
+           "every setting as one line of JSON, as a\ncompliance discovery script prints it"),
       {"--requirements", "", "FILE", "a rules file in the fleet manager's custom compliance format",
        "judge this machine against the rules of FILE;\nexit 1 when one fails",
        [](Line& line, const std::string& path) {
          line.options.requirements = path;
-         return path.empty() ? std::string("--requirements needs a rules file, not an empty name") : std::string();
+         return path.empty() ? std::string("--requirements needs a rules file, not an empty name")
+                             : std::string();
        }},
       {"--lang", "", "CODE", "a language code such as de_DE, de-DE or de",
        "remediation texts in language CODE (by default\nthat of the user's locale)",
@@ -139,27 +142,12 @@ const Option* Find(const std::string& name) {
   return nullptr;
 }
 
-std::size_t Distance(const std::string& a, const std::string& b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 // The option a mistyped name most likely meant: within two edits, or begun by it; else empty.
 std::string NearestName(const std::string& typed) {
   std::string best;
   std::size_t bestDistance = 3;
   for (const Option& option : Table()) {
-    std::size_t distance = Distance(typed, option.name);
+    std::size_t distance = EditDistance(typed, option.name);
     if (typed.size() >= 4 && option.name.compare(0, typed.size(), typed) == 0)
       distance = std::min<std::size_t>(distance, 2);
     if (distance < bestDistance) {
@@ -266,7 +254,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
     for (const std::string& message : unknown) err << "dumpconfig: " << message << "\n";
     return 0;
   }
-  if (line.options.json && line.options.flat) errors.push_back("--json and --flat are two forms of the report: give one");
+  if (line.options.json && line.options.flat)
+    errors.push_back("--json and --flat are two forms of the report: give one");
   if (!errors.empty()) {
     err << "dumpconfig: " << errors.front() << "; see dumpconfig --help\n";
     return 2;

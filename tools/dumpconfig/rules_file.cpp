@@ -118,8 +118,10 @@ bool IsWebAddress(const std::string& url) {
   std::size_t after = 0;
   if (url.compare(0, 7, "http://") == 0) after = 7;
   if (url.compare(0, 8, "https://") == 0) after = 8;
-  if (after == 0 || url.size() == after || url[after] == '/' || url[after] == '?' || url[after] == '#') return false;
-  return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
+  if (after == 0 || url.size() == after || url[after] == '/' || url[after] == '?' || url[after] == '#')
+    return false;
+  return std::none_of(url.begin(), url.end(),
+                      [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
 }
 
 class Checker {
@@ -138,7 +140,8 @@ class Checker {
     if (!document.contains("Rules"))
       return Fail(0, "rulesMissing", "the object has no \"Rules\"" + MemberHint(document, "Rules"));
     const Json& rules = document["Rules"];
-    if (!rules.is_array()) return Fail(_Json->ValueAt("/Rules"), "jsonFileInvalid", "\"Rules\" must be a list, [...]");
+    if (!rules.is_array())
+      return Fail(_Json->ValueAt("/Rules"), "jsonFileInvalid", "\"Rules\" must be a list, [...]");
     if (rules.empty()) return Fail(_Json->ValueAt("/Rules"), "rulesMissing", "\"Rules\" lists no rule");
     if (rules.size() > kMaxRules)
       return Fail(_Json->ValueAt("/Rules/" + std::to_string(kMaxRules)), "tooManyRulesSpecified",
@@ -151,8 +154,8 @@ class Checker {
         if (file.rules[earlier].settingName == rule->settingName && file.rules[earlier].op == rule->op &&
             file.rules[earlier].operandText == rule->operandText)
           return Fail(_Json->ValueAt("/Rules/" + std::to_string(at)), "duplicateRules",
-                      "rule " + std::to_string(at + 1) + " repeats rule " + std::to_string(earlier + 1) + ": " +
-                          rule->settingName + " " + OperatorName(rule->op) + " " + rule->operandText);
+                      "rule " + std::to_string(at + 1) + " repeats rule " + std::to_string(earlier + 1) +
+                          ": " + rule->settingName + " " + OperatorName(rule->op) + " " + rule->operandText);
       file.rules.push_back(std::move(*rule));
     }
     return file;
@@ -161,14 +164,16 @@ class Checker {
  private:
   std::nullopt_t Fail(std::size_t offset, const char* name, const std::string& what) {
     const TextPosition at = PositionOf(_Text, offset);
-    _Error = _Path + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + name + ": " + what;
+    _Error =
+        _Path + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + name + ": " + what;
     return std::nullopt;
   }
 
   // A member the object lacks, when one that differs only in case is there.
   std::string MemberHint(const Json& object, const char* wanted) {
     for (const auto& [name, value] : object.items())
-      if (SameIgnoringCase(name, wanted)) return " (there is \"" + name + "\": member names are case-sensitive)";
+      if (SameIgnoringCase(name, wanted))
+        return " (there is \"" + name + "\": member names are case-sensitive)";
     return "";
   }
 
@@ -177,16 +182,19 @@ class Checker {
   std::optional<std::string> Text(const Json& object, const std::string& pointer, const char* member,
                                   const char* missing, const std::string& context) {
     if (!object.contains(member))
-      return Fail(_Json->ValueAt(pointer), missing, context + "no \"" + member + "\"" + MemberHint(object, member));
+      return Fail(_Json->ValueAt(pointer), missing,
+                  context + "no \"" + member + "\"" + MemberHint(object, member));
     const Json& value = object[member];
     if (!value.is_string() || value.get<std::string>().empty())
-      return Fail(_Json->ValueAt(pointer + "/" + member), missing, context + "\"" + member + "\" must be a text");
+      return Fail(_Json->ValueAt(pointer + "/" + member), missing,
+                  context + "\"" + member + "\" must be a text");
     return value.get<std::string>();
   }
 
   std::optional<Rule> CheckRule(const Json& rule, const std::string& pointer, std::size_t number) {
     const std::string context = "rule " + std::to_string(number) + ": ";
-    if (!rule.is_object()) return Fail(_Json->ValueAt(pointer), "jsonFileInvalid", context + "a rule must be an object, {...}");
+    if (!rule.is_object())
+      return Fail(_Json->ValueAt(pointer), "jsonFileInvalid", context + "a rule must be an object, {...}");
     Rule checked{};
 
     std::optional<std::string> name = Text(rule, pointer, "SettingName", "settingNameMissing", context);
@@ -195,7 +203,8 @@ class Checker {
     if (!setting) {
       std::vector<std::string> closest = ClosestSettingNames(*name, 3);
       return Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
-                  context + "no setting is named " + *name + CaseHint(closest, *name) + "; the nearest: " + Listed(closest));
+                  context + "no setting is named " + *name + CaseHint(closest, *name) +
+                      "; the nearest: " + Listed(closest));
     }
     checked.settingName = *name;
 
@@ -205,8 +214,8 @@ class Checker {
                                 [&](Operator o) { return *op == OperatorName(o); });
     if (foundOp == std::end(kOperators))
       return Fail(_Json->ValueAt(pointer + "/Operator"), "operatorNotSupported",
-                  context + "no operator is named " + *op + CaseHint(OperatorNames(), *op) + "; the operators are " +
-                      Listed(OperatorNames()));
+                  context + "no operator is named " + *op + CaseHint(OperatorNames(), *op) +
+                      "; the operators are " + Listed(OperatorNames()));
     checked.op = *foundOp;
 
     std::optional<std::string> type = Text(rule, pointer, "DataType", "datatypeMissing", context);
@@ -233,7 +242,8 @@ class Checker {
       return Fail(_Json->ValueAt(pointer + "/Operand"), "operandInvalid",
                   context + rule["Operand"].dump() + " is not " + OperandForm(*dataType));
     checked.operand = *operand;
-    checked.operandText = rule["Operand"].is_string() ? rule["Operand"].get<std::string>() : rule["Operand"].dump();
+    checked.operandText =
+        rule["Operand"].is_string() ? rule["Operand"].get<std::string>() : rule["Operand"].dump();
 
     std::optional<std::string> url = Text(rule, pointer, "MoreInfoUrl", "moreInfoUriMissing", context);
     if (!url) return std::nullopt;
@@ -278,10 +288,12 @@ class Checker {
     for (std::size_t index = 0; index < strings.size(); ++index) {
       const std::string entry = at + "/" + std::to_string(index);
       if (!strings[index].is_object()) {
-        Fail(_Json->ValueAt(entry), "remediationStringsMissing", context + "a remediation must be an object, {...}");
+        Fail(_Json->ValueAt(entry), "remediationStringsMissing",
+             context + "a remediation must be an object, {...}");
         return false;
       }
-      std::optional<std::string> language = Text(strings[index], entry, "Language", "unrecognizedLocale", context);
+      std::optional<std::string> language =
+          Text(strings[index], entry, "Language", "unrecognizedLocale", context);
       if (!language) return false;
       if (std::find(std::begin(kLanguages), std::end(kLanguages), *language) == std::end(kLanguages)) {
         Fail(_Json->ValueAt(entry + "/Language"), "unrecognizedLocale",
@@ -291,7 +303,8 @@ class Checker {
       }
       if (std::any_of(remediations.begin(), remediations.end(),
                       [&](const Remediation& r) { return r.language == *language; })) {
-        Fail(_Json->ValueAt(entry + "/Language"), "duplicateLocales", context + *language + " is given twice");
+        Fail(_Json->ValueAt(entry + "/Language"), "duplicateLocales",
+             context + *language + " is given twice");
         return false;
       }
       std::optional<std::string> title = Text(strings[index], entry, "Title", "titleMissing", context);

@@ -37,7 +37,8 @@ int Compare(const Value& found, const Value& operand) {
   if (std::holds_alternative<std::int64_t>(found) || std::holds_alternative<double>(found))
     return Order(number(found), number(operand));
   if (const auto* a = std::get_if<Version>(&found)) return CompareVersions(*a, std::get<Version>(operand));
-  if (const auto* a = std::get_if<DateTime>(&found)) return Order(a->seconds, std::get<DateTime>(operand).seconds);
+  if (const auto* a = std::get_if<DateTime>(&found))
+    return Order(a->seconds, std::get<DateTime>(operand).seconds);
   if (const auto* a = std::get_if<bool>(&found)) return *a == std::get<bool>(operand) ? 0 : 1;
   return std::get<std::string>(found) == std::get<std::string>(operand) ? 0 : 1;  // case-sensitive
 }
@@ -82,7 +83,8 @@ std::string WithActualValue(std::string text, const std::string& value) {
 }
 
 // What the report holds for a setting, or why it holds nothing.
-Reading Found(const std::map<std::string, const Reading*>& settings, const Model& model, const std::string& name) {
+Reading Found(const std::map<std::string, const Reading*>& settings, const Model& model,
+              const std::string& name) {
   auto found = settings.find(name);
   if (found != settings.end()) return *found->second;
   std::optional<SettingRef> setting = ResolveSettingName(name);
@@ -100,7 +102,8 @@ Judgement Judge(const RulesFile& rules, const Model& model, const std::string& l
   for (const Rule& rule : rules.rules) {
     Verdict verdict{&rule, Found(settings, model, rule.settingName), Outcome::NotReported, "", ""};
     if (!IsAbsent(verdict.found.value))
-      verdict.outcome = Holds(rule.op, Compare(verdict.found.value, rule.operand)) ? Outcome::Pass : Outcome::Fail;
+      verdict.outcome =
+          Holds(rule.op, Compare(verdict.found.value, rule.operand)) ? Outcome::Pass : Outcome::Fail;
     if (verdict.outcome != Outcome::Pass) {
       judgement.passed = false;
       const Remediation& remediation = Choose(rule, language);

@@ -73,8 +73,8 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
   if (judgement)
     for (const Verdict& verdict : judgement->verdicts) {
       if (verdict.outcome == Outcome::Pass) continue;
-      err << "dumpconfig: requirement " << verdict.rule->settingName << " " << OperatorName(verdict.rule->op) << " "
-          << verdict.rule->operandText << " failed: "
+      err << "dumpconfig: requirement " << verdict.rule->settingName << " " << OperatorName(verdict.rule->op)
+          << " " << verdict.rule->operandText << " failed: "
           << (IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
                                             : "found " + Plain(verdict.found.value))
           << "\n";

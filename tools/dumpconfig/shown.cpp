@@ -52,7 +52,8 @@ std::string Shown(const Reading& reading, Unit unit, bool withRemark) {
   if (IsAbsent(reading.value)) return reading.remark.empty() ? "unknown" : reading.remark;
   // A value with a remark is no plain figure (1 Hz would be wrong for "hardware default").
   if (!reading.remark.empty() && !withRemark) return std::visit(Figure{Unit::None}, reading.value);
-  if (!reading.remark.empty()) return std::visit(Figure{Unit::None}, reading.value) + " (" + reading.remark + ")";
+  if (!reading.remark.empty())
+    return std::visit(Figure{Unit::None}, reading.value) + " (" + reading.remark + ")";
   return std::visit(Figure{unit}, reading.value);
 }
 

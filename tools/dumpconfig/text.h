@@ -15,6 +15,8 @@ std::string Latin1ToUtf8(std::string_view text);
 // two, combining marks none, every other character one. A text that is not UTF-8 counts a column
 // a byte.
 std::size_t DisplayWidth(std::string_view text);
+// The number of single-character edits that turn one text into the other, for suggestions.
+std::size_t EditDistance(std::string_view a, std::string_view b);
 // The text followed by blanks up to `width` displayed columns.
 std::string PadRight(std::string_view text, std::size_t width);
 

@@ -5,8 +5,8 @@
 
 namespace dumpconfig {
 
-const DataType kDataTypes[6] = {DataType::Boolean,  DataType::Int64,    DataType::Double,
-                                DataType::String,   DataType::DateTime, DataType::Version};
+const DataType kDataTypes[6] = {DataType::Boolean, DataType::Int64,    DataType::Double,
+                                DataType::String,  DataType::DateTime, DataType::Version};
 
 const char* DataTypeName(DataType type) {
   switch (type) {
@@ -33,8 +33,9 @@ std::optional<DataType> DataTypeNamed(std::string_view name) {
 }
 
 std::optional<DataType> TypeOf(const Value& value) {
-  static constexpr DataType kByIndex[] = {DataType::Boolean, DataType::Boolean, DataType::Int64,   DataType::Double,
-                                          DataType::String,  DataType::DateTime, DataType::Version};
+  static constexpr DataType kByIndex[] = {DataType::Boolean, DataType::Boolean, DataType::Int64,
+                                          DataType::Double,  DataType::String,  DataType::DateTime,
+                                          DataType::Version};
   if (IsAbsent(value)) return std::nullopt;
   return kByIndex[value.index()];
 }
@@ -134,8 +135,9 @@ std::string IsoText(DateTime date) {
   int month = 0, day = 0;
   CivilFromDays(days, &year, &month, &day);
   char text[48];
-  std::snprintf(text, sizeof(text), "%04lld-%02d-%02dT%02d:%02d:%02dZ", static_cast<long long>(year), month, day,
-                static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60), static_cast<int>(second % 60));
+  std::snprintf(text, sizeof(text), "%04lld-%02d-%02dT%02d:%02d:%02dZ", static_cast<long long>(year), month,
+                day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
+                static_cast<int>(second % 60));
   return text;
 }
 

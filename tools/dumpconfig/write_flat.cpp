@@ -21,7 +21,8 @@ struct FlatValue {
 void WriteFlat(const Model& model, std::ostream& out) {
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   for (const Setting& setting : Settings(model))
-    if (!IsAbsent(setting.reading->value)) line[setting.name] = std::visit(FlatValue{}, setting.reading->value);
+    if (!IsAbsent(setting.reading->value))
+      line[setting.name] = std::visit(FlatValue{}, setting.reading->value);
   out << line.dump() << "\n";
 }
 

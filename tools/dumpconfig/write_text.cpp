@@ -23,7 +23,8 @@ void WriteTable(const std::vector<std::vector<std::string>>& rows, std::ostream&
     }
   for (const auto& row : rows) {
     std::string line = " ";
-    for (std::size_t at = 0; at < row.size(); ++at) line += " " + PadRight(row[at], at + 1 < row.size() ? widths[at] + 1 : 0);
+    for (std::size_t at = 0; at < row.size(); ++at)
+      line += " " + PadRight(row[at], at + 1 < row.size() ? widths[at] + 1 : 0);
     out << line.substr(0, line.find_last_not_of(' ') + 1) << "\n";
   }
 }
@@ -55,8 +56,8 @@ void WriteSection(const SectionValues& values, std::ostream& out) {
   std::size_t width = kLabelWidth;
   for (const Fact& fact : section.facts) width = std::max(width, DisplayWidth(fact.label));
   for (std::size_t at = 0; at < values.facts.size(); ++at)
-    out << "  " << PadRight(section.facts[at].label, width) << "  " << Shown(values.facts[at], section.facts[at].unit)
-        << "\n";
+    out << "  " << PadRight(section.facts[at].label, width) << "  "
+        << Shown(values.facts[at], section.facts[at].unit) << "\n";
   for (const TableValues& table : values.tables) WriteRows(table, out);
   out << "\n";
 }
@@ -68,10 +69,10 @@ void WriteRequirements(const Judgement& judgement, std::ostream& out) {
       << " rules fail\n";
   std::vector<std::vector<std::string>> rows = {{"Setting", "Operator", "Operand", "Found", "Verdict"}};
   for (const Verdict& verdict : judgement.verdicts)
-    rows.push_back({verdict.rule->settingName, OperatorName(verdict.rule->op), verdict.rule->operandText,
-                    IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
-                                                  : Plain(verdict.found.value),
-                    OutcomeName(verdict.outcome)});
+    rows.push_back(
+        {verdict.rule->settingName, OperatorName(verdict.rule->op), verdict.rule->operandText,
+         IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark : Plain(verdict.found.value),
+         OutcomeName(verdict.outcome)});
   WriteTable(rows, out);
   for (const Verdict& verdict : judgement.verdicts) {
     if (verdict.outcome == Outcome::Pass) continue;
@@ -85,8 +86,8 @@ void WriteRequirements(const Judgement& judgement, std::ostream& out) {
 
 void WriteText(const Model& model, const Judgement* judgement, std::ostream& out) {
   const std::string& host = model.header.host;
-  out << "dumpconfig " << model.header.toolVersion << " on " << (host.empty() ? "a host without name" : host) << ", "
-      << IsoText(model.header.generated) << "\n\n";
+  out << "dumpconfig " << model.header.toolVersion << " on " << (host.empty() ? "a host without name" : host)
+      << ", " << IsoText(model.header.generated) << "\n\n";
   for (const SectionValues& section : model.sections)
     if (section.presence != Presence::NotAsked) WriteSection(section, out);
   if (judgement != nullptr) WriteRequirements(*judgement, out);
