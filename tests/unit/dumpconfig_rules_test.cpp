@@ -182,6 +182,8 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
       {"setting in another case", File({RuleJson("Processor.Count", "IsEquals", "Int64", "1")}),
        "2:19: settingNameInvalid: rule 1: no setting is named Processor.Count (names are case-sensitive: "
        "processor.count)"},
+      {"a control character in a name", File({RuleJson("memory.\\nfound", "IsEquals", "Int64", "1")}),
+       "2:19: settingNameInvalid: rule 1: no setting is named memory.\\x0Afound"},
       {"file outside the system directory",
        File({RuleJson("file.../x.dll.version", "IsEquals", "Version", "\"1.0\"")}),
        "2:19: settingNameInvalid"},
@@ -256,6 +258,19 @@ TEST(RulesFileTest, ABadFileAsksTheMachineNothing) {
   EXPECT_NE(err.str().find(path + ":2:94: operandInvalid"), std::string::npos) << err.str();
   for (int call = 0; call < static_cast<int>(sim::Call::Count); ++call)
     EXPECT_EQ(machine.Calls(static_cast<sim::Call>(call)), 0) << sim::CallName(static_cast<sim::Call>(call));
+}
+
+// One line a failed rule on stderr, whatever its operand holds.
+TEST(RulesFileTest, AFailedRuleIsOneLineOnStderr) {
+  const std::string path = testing::TempDir() + "rules-lines.json";
+  std::ofstream(path) << File({RuleJson("processor.vendor", "IsEquals", "String", "\"Genuine\\nIntel\\u001b[2J\"")});
+  sim::Workstation machine;
+  Options options;
+  options.requirements = path;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunReport(options, out, err), 1);
+  EXPECT_EQ(err.str(),
+            "dumpconfig: requirement processor.vendor IsEquals Genuine\\x0AIntel\\x1B[2J failed: found GenuineIntel\n");
 }
 
 TEST(LanguageTest, LocalesAndCodes) {

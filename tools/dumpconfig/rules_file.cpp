@@ -11,6 +11,7 @@
 
 #include "json_positions.h"
 #include "rules.h"
+#include "text_encoding.h"
 
 namespace dumpconfig {
 
@@ -132,7 +133,7 @@ class Checker {
   std::optional<RulesFile> Check() {
     JsonProblem problem;
     std::optional<PositionedJson> json = ParsePositioned(_Text, problem);
-    if (!json) return Fail(problem.offset, "jsonFileInvalid", "not JSON: " + problem.what);
+    if (!json) return Fail(problem.offset, "jsonFileInvalid", "not JSON: " + Printable(problem.what));
     _Json = &*json;
     const Json& document = json->document;
     if (!document.is_object())
@@ -155,7 +156,8 @@ class Checker {
             file.rules[earlier].operandText == rule->operandText)
           return Fail(_Json->ValueAt("/Rules/" + std::to_string(at)), "duplicateRules",
                       "rule " + std::to_string(at + 1) + " repeats rule " + std::to_string(earlier + 1) +
-                          ": " + rule->settingName + " " + OperatorName(rule->op) + " " + rule->operandText);
+                          ": " + rule->settingName + " " + OperatorName(rule->op) + " " +
+                          Printable(rule->operandText));
       file.rules.push_back(std::move(*rule));
     }
     return file;
@@ -164,8 +166,8 @@ class Checker {
  private:
   std::nullopt_t Fail(std::size_t offset, const char* name, const std::string& what) {
     const TextPosition at = PositionOf(_Text, offset);
-    _Error =
-        _Path + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + name + ": " + what;
+    _Error = Printable(_Path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+             name + ": " + what;
     return std::nullopt;
   }
 
@@ -203,7 +205,7 @@ class Checker {
     if (!setting) {
       std::vector<std::string> closest = ClosestSettingNames(*name, 3);
       return Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
-                  context + "no setting is named " + *name + CaseHint(closest, *name) +
+                  context + "no setting is named " + Printable(*name) + CaseHint(closest, *name) +
                       "; the nearest: " + Listed(closest));
     }
     checked.settingName = *name;
@@ -214,7 +216,7 @@ class Checker {
                                 [&](Operator o) { return *op == OperatorName(o); });
     if (foundOp == std::end(kOperators))
       return Fail(_Json->ValueAt(pointer + "/Operator"), "operatorNotSupported",
-                  context + "no operator is named " + *op + CaseHint(OperatorNames(), *op) +
+                  context + "no operator is named " + Printable(*op) + CaseHint(OperatorNames(), *op) +
                       "; the operators are " + Listed(OperatorNames()));
     checked.op = *foundOp;
 
@@ -223,7 +225,7 @@ class Checker {
     std::optional<DataType> dataType = DataTypeNamed(*type);
     if (!dataType)
       return Fail(_Json->ValueAt(pointer + "/DataType"), "datatypeNotSupported",
-                  context + "no data type is named " + *type + CaseHint(DataTypeNames(), *type) +
+                  context + "no data type is named " + Printable(*type) + CaseHint(DataTypeNames(), *type) +
                       "; the data types are " + Listed(DataTypeNames()));
     if (!TypesFit(setting->fact->type, *dataType))
       return Fail(_Json->ValueAt(pointer + "/DataType"), "datatypeNotSupported",
@@ -249,7 +251,7 @@ class Checker {
     if (!url) return std::nullopt;
     if (!IsWebAddress(*url))
       return Fail(_Json->ValueAt(pointer + "/MoreInfoUrl"), "moreInfoUriInvalid",
-                  context + "\"" + *url + "\" is not a web address (http:// or https://)");
+                  context + Quoted(*url) + " is not a web address (http:// or https://)");
     checked.moreInfoUrl = *url;
 
     if (!CheckRemediations(rule, pointer, context, checked.remediations)) return std::nullopt;
@@ -297,7 +299,7 @@ class Checker {
       if (!language) return false;
       if (std::find(std::begin(kLanguages), std::end(kLanguages), *language) == std::end(kLanguages)) {
         Fail(_Json->ValueAt(entry + "/Language"), "unrecognizedLocale",
-             context + "no language is named " + *language + CaseHint(kLanguages, *language) +
+             context + "no language is named " + Printable(*language) + CaseHint(kLanguages, *language) +
                  "; the languages are " + Listed(kLanguages));
         return false;
       }
@@ -333,7 +335,7 @@ class Checker {
 std::optional<RulesFile> ParseRules(std::string_view text, const std::string& path, std::string& error) {
   if (text.size() > kMaxFileBytes) {
     const TextPosition at = PositionOf(text, kMaxFileBytes);
-    error = path + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
+    error = Printable(path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
             ": jsonFileTooLarge: the file is larger than " + std::to_string(kMaxFileBytes / 1024) + " KB";
     return std::nullopt;
   }
@@ -345,7 +347,7 @@ std::optional<RulesFile> ParseRules(std::string_view text, const std::string& pa
 std::optional<RulesFile> ReadRules(const std::string& path, std::string& error) {
   std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
   if (!file) {
-    error = path + ": cannot be read: " + std::strerror(errno);
+    error = Printable(path) + ": cannot be read: " + std::strerror(errno);
     return std::nullopt;
   }
   // One byte past the limit tells a file that is too large, however large it is.
@@ -353,7 +355,7 @@ std::optional<RulesFile> ReadRules(const std::string& path, std::string& error) 
   file.read(&text[0], static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(file.gcount()));
   if (file.bad()) {
-    error = path + ": cannot be read";
+    error = Printable(path) + ": cannot be read";
     return std::nullopt;
   }
   return ParseRules(text, path, error);

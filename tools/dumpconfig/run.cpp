@@ -9,6 +9,7 @@
 #include "module_text.h"
 #include "rules.h"
 #include "shown.h"
+#include "text_encoding.h"
 #include "writers.h"
 
 namespace dumpconfig {
@@ -66,17 +67,17 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.failOn.count(check.name) == 0) continue;
     const CheckOutcome outcome = check.judge(model.Section(check.section));
     if (outcome.passed) continue;
-    err << "dumpconfig: check " << check.name << " failed: found " << outcome.found << "; required "
-        << outcome.required << "\n";
+    err << "dumpconfig: check " << check.name << " failed: found " << Printable(outcome.found)
+        << "; required " << Printable(outcome.required) << "\n";
     exitCode = 1;
   }
   if (judgement)
     for (const Verdict& verdict : judgement->verdicts) {
       if (verdict.outcome == Outcome::Pass) continue;
       err << "dumpconfig: requirement " << verdict.rule->settingName << " " << OperatorName(verdict.rule->op)
-          << " " << verdict.rule->operandText << " failed: "
+          << " " << Printable(verdict.rule->operandText) << " failed: "
           << (IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
-                                            : "found " + Plain(verdict.found.value))
+                                            : "found " + Printable(Plain(verdict.found.value)))
           << "\n";
       exitCode = 1;
     }

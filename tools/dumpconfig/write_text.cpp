@@ -4,6 +4,7 @@
 
 #include "shown.h"
 #include "text.h"
+#include "text_encoding.h"
 #include "writers.h"
 
 namespace dumpconfig {
@@ -40,7 +41,7 @@ void WriteRows(const TableValues& table, std::ostream& out) {
   for (const RowValues& row : table.rows) {
     rows.emplace_back();
     for (std::size_t at = 0; at < row.cells.size(); ++at)
-      rows.back().push_back(Shown(row.cells[at], table.table->columns[at].unit, false));
+      rows.back().push_back(Printable(Shown(row.cells[at], table.table->columns[at].unit, false)));
   }
   WriteTable(rows, out);
 }
@@ -52,12 +53,12 @@ void WriteSection(const SectionValues& values, std::ostream& out) {
     out << "  skipped (--skip " << section.key << ")\n\n";
     return;
   }
-  if (!values.remark.empty()) out << "  " << values.remark << "\n";
+  if (!values.remark.empty()) out << "  " << Printable(values.remark) << "\n";
   std::size_t width = kLabelWidth;
   for (const Fact& fact : section.facts) width = std::max(width, DisplayWidth(fact.label));
   for (std::size_t at = 0; at < values.facts.size(); ++at)
     out << "  " << PadRight(section.facts[at].label, width) << "  "
-        << Shown(values.facts[at], section.facts[at].unit) << "\n";
+        << Printable(Shown(values.facts[at], section.facts[at].unit)) << "\n";
   for (const TableValues& table : values.tables) WriteRows(table, out);
   out << "\n";
 }
@@ -69,15 +70,16 @@ void WriteRequirements(const Judgement& judgement, std::ostream& out) {
       << " rules fail\n";
   std::vector<std::vector<std::string>> rows = {{"Setting", "Operator", "Operand", "Found", "Verdict"}};
   for (const Verdict& verdict : judgement.verdicts)
-    rows.push_back(
-        {verdict.rule->settingName, OperatorName(verdict.rule->op), verdict.rule->operandText,
-         IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark : Plain(verdict.found.value),
-         OutcomeName(verdict.outcome)});
+    rows.push_back({verdict.rule->settingName, OperatorName(verdict.rule->op),
+                    Printable(verdict.rule->operandText),
+                    IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
+                                                  : Printable(Plain(verdict.found.value)),
+                    OutcomeName(verdict.outcome)});
   WriteTable(rows, out);
   for (const Verdict& verdict : judgement.verdicts) {
     if (verdict.outcome == Outcome::Pass) continue;
-    out << "\n  " << verdict.rule->settingName << ": " << verdict.title << "\n    " << verdict.description
-        << "\n    " << verdict.rule->moreInfoUrl << "\n";
+    out << "\n  " << verdict.rule->settingName << ": " << Printable(verdict.title) << "\n    "
+        << Printable(verdict.description) << "\n    " << verdict.rule->moreInfoUrl << "\n";
   }
   out << "\n";
 }
@@ -86,8 +88,9 @@ void WriteRequirements(const Judgement& judgement, std::ostream& out) {
 
 void WriteText(const Model& model, const Judgement* judgement, std::ostream& out) {
   const std::string& host = model.header.host;
-  out << "dumpconfig " << model.header.toolVersion << " on " << (host.empty() ? "a host without name" : host)
-      << ", " << IsoText(model.header.generated) << "\n\n";
+  out << "dumpconfig " << model.header.toolVersion << " on "
+      << (host.empty() ? "a host without name" : Printable(host)) << ", " << IsoText(model.header.generated)
+      << "\n\n";
   for (const SectionValues& section : model.sections)
     if (section.presence != Presence::NotAsked) WriteSection(section, out);
   if (judgement != nullptr) WriteRequirements(*judgement, out);
