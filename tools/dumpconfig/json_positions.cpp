@@ -55,7 +55,6 @@ class Builder {
       return false;
     }
     frame.key = name;
-    _Positioned.offsets[frame.pointer + "#" + Escaped(name)] = start;
     return true;
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) {
@@ -104,6 +103,7 @@ class Builder {
   }
 
   static std::string Escaped(const std::string& name) {
+    if (name.find_first_of("~/") == std::string::npos) return name;
     std::string escaped;
     for (char c : name) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
     return escaped;
@@ -142,12 +142,6 @@ class Builder {
 std::size_t PositionedJson::ValueAt(const std::string& pointer) const {
   auto found = offsets.find(pointer);
   return found == offsets.end() ? 0 : found->second;
-}
-
-std::size_t PositionedJson::NameAt(const std::string& pointer) const {
-  const std::size_t slash = pointer.rfind('/');
-  auto found = offsets.find(pointer.substr(0, slash) + "#" + pointer.substr(slash + 1));
-  return found == offsets.end() ? ValueAt(pointer) : found->second;
 }
 
 std::optional<PositionedJson> ParsePositioned(std::string_view text, JsonProblem& problem) {

@@ -1,24 +1,23 @@
-// A JSON text read with the JSON library's event parser, keeping where in the text each value and
-// each member name starts, so that a message can point to its line and column.
+// A JSON text read with the JSON library's event parser, keeping where in the text each value
+// starts, so that a message can point to its line and column.
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace dumpconfig {
 
 struct PositionedJson {
   nlohmann::ordered_json document;
-  // Byte offsets by JSON pointer ("/Rules/0/Operator"): of each value, and of each member's
-  // name under its pointer followed by "#name".
-  std::map<std::string, std::size_t> offsets;
+  // Byte offsets of the values by JSON pointer ("/Rules/0/Operator").
+  std::unordered_map<std::string, std::size_t> offsets;
 
+  // The offset of a value; 0 for a pointer the document does not hold.
   std::size_t ValueAt(const std::string& pointer) const;
-  std::size_t NameAt(const std::string& pointer) const;
 };
 
 struct JsonProblem {
