@@ -254,6 +254,12 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
     for (const std::string& message : unknown) err << "dumpconfig: " << message << "\n";
     return 0;
   }
+  for (const std::string& name : line.options.failOn) {
+    const Check* check = FindCheck(name);
+    if (check != nullptr && line.options.skip.count(check->section) != 0)
+      errors.push_back("--fail-on " + name + " needs the section " + check->section +
+                       ", which --skip leaves out");
+  }
   if (line.options.json && line.options.flat)
     errors.push_back("--json and --flat are two forms of the report: give one");
   if (!errors.empty()) {

@@ -24,14 +24,6 @@ DateTime Now() {
 }  // namespace
 
 int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
-  for (const std::string& name : options.failOn) {
-    const Check* check = FindCheck(name);
-    if (check != nullptr && options.skip.count(check->section) != 0) {
-      err << "dumpconfig: --fail-on " << name << " needs the section " << check->section
-          << ", which --skip leaves out\n";
-      return 2;
-    }
-  }
   std::optional<RulesFile> rules;
   if (!options.requirements.empty()) {
     std::string error;

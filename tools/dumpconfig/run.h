@@ -9,8 +9,8 @@
 namespace dumpconfig {
 
 // 0 the report was written and nothing that decides the exit code failed; 1 a check named by
-// --fail-on or a rule failed, with one line on `err` for each; 2 a bad rules file or a request
-// that contradicts itself, with its one-line message, before the machine is asked anything.
+// --fail-on or a rule failed, with one line on `err` for each; 2 a bad rules file, with its
+// one-line message, before the machine is asked anything.
 int RunReport(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace dumpconfig
