@@ -5,6 +5,7 @@
 
 #include "QORSystemInfo.h"
 #include "platform/scoped_local_block.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -12,28 +13,26 @@ SystemDirectory::SystemDirectory() {
   WCHAR directory[MAX_PATH] = {};
   UINT length = GetSystemDirectoryW(directory, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
-  for (UINT at = 0; at < length && (directory[at] & 0xFF) != 0; ++at)
-    _Prefix[_Length++] = static_cast<char>(directory[at] & 0xFF);
-  _Prefix[_Length++] = '\\';
-  _Known = true;
+  _Prefix = LowBytesToFirstZero(directory, length);
+  _Prefix->push_back('\\');
 }
 
 std::optional<SystemFilePath> SystemDirectory::PathOf(std::string_view name) const {
-  if (!_Known || _Length + name.size() > kMaxPath8) return std::nullopt;
+  if (!_Prefix || _Prefix->size() + name.size() > kMaxPath8) return std::nullopt;
   SystemFilePath path;
-  std::memcpy(path.narrow, _Prefix, _Length);
-  std::memcpy(path.narrow + _Length, name.data(), name.size());
-  const std::size_t length = _Length + name.size();
+  const std::size_t length = _Prefix->size() + name.size();
+  std::memcpy(path.narrow, _Prefix->data(), _Prefix->size());
+  std::memcpy(path.narrow + _Prefix->size(), name.data(), name.size());
   path.narrow[length] = 0;
-  for (std::size_t at = 0; at <= length; ++at)
-    path.wide[at] = static_cast<WCHAR>(static_cast<unsigned char>(path.narrow[at]));
+  WidenInto(std::string_view(path.narrow, length + 1), path.wide);
   return path;
 }
 
 std::optional<long long> FileTime(const SystemFilePath& path) {
-  ScopedLocalBlock record(sizeof(QORFileInfo));
-  if (QORGetFileInfo(path.narrow, record.As<QORFileInfo>()) == -1) return std::nullopt;
-  return record.As<QORFileInfo>()->LastWriteTime;
+  ScopedLocalBlock record = AllocateLocalBlock(sizeof(QORFileInfo));
+  auto* info = BlockAs<QORFileInfo>(record);
+  if (QORGetFileInfo(path.narrow, info) == -1) return std::nullopt;
+  return info->LastWriteTime;
 }
 
 std::string DottedVersion(DWORD versionMS, DWORD versionLS) {

@@ -13,9 +13,8 @@ namespace qor {
 // The longest 8-bit path the module forms; a longer one names a file that counts as missing.
 constexpr std::size_t kMaxPath8 = 255;
 
-// A path in its 8-bit form and widened byte by byte (each byte the code unit of the same value:
-// the exact inverse of the narrowing, so a path with spaces or bytes above 0x7F names the same
-// file in both forms). Both are zero-terminated and held without the heap.
+// A path in its 8-bit form and widened byte by byte (platform/text.h), both zero-terminated,
+// held without the heap.
 struct SystemFilePath {
   char narrow[kMaxPath8 + 1];
   WCHAR wide[kMaxPath8 + 1];
@@ -32,9 +31,7 @@ class SystemDirectory {
   std::optional<SystemFilePath> PathOf(std::string_view name) const;
 
  private:
-  char _Prefix[MAX_PATH + 1];
-  std::size_t _Length = 0;
-  bool _Known = false;
+  std::optional<std::string> _Prefix;
 };
 
 // The file's last-write time in seconds since 1970 UTC through QORGetFileInfo; none when it

@@ -2,9 +2,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
-#include "core/system_file.h"
 #include "platform/scoped_local_block.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -29,7 +30,7 @@ class VersionData {
 
  private:
   DWORD _Size = 0;
-  std::optional<ScopedLocalBlock> _Block;
+  ScopedLocalBlock _Block;
   bool _Read = false;
 };
 

@@ -6,6 +6,7 @@
 #include "QORDumpConfig.h"
 #include "core/system_file.h"
 #include "core/version_data.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -41,7 +41,7 @@ void RunNetbiosFallback(int& status, QORListValQORUnicodeString& addresses,
 
   // netapi32 is loaded for this path alone and given back when it returns. A system without it
   // enumerates no LANA, and that is what it reports.
-  ScopedLibrary netapi(QOR_W("netapi32"));
+  ScopedLibrary netapi(LoadLibraryW(QOR_W("netapi32")));
   const NetbiosEntry netbios = EntryPoint<NetbiosEntry>(netapi.Get(), "Netbios");
   LANA_ENUM lanas;
   std::memset(&lanas, 0, sizeof(lanas));

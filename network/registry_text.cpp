@@ -1,19 +1,20 @@
 #include "network/registry_text.h"
 
+#include <optional>
+
+#include "platform/registry_value.h"
+
 namespace qor {
 
+namespace {
+constexpr std::size_t kTextValueBytes = 1024;
+}
+
 bool ReadTextValue(HKEY key, const WCHAR* name, WideText& text) {
-  text.clear();
-  BYTE data[1024];
-  DWORD size = sizeof(data);
-  if (RegQueryValueExW(key, name, nullptr, nullptr, data, &size) != ERROR_SUCCESS) return false;
-  // The count is trusted only as far as the buffer goes.
-  if (size > sizeof(data)) size = sizeof(data);
-  DWORD units = 0;
-  while (units < size / 2 && (data[2 * units] | data[2 * units + 1]) != 0) ++units;
-  text.resize(units);
-  for (DWORD at = 0; at < units; ++at) text[at] = static_cast<WCHAR>(data[2 * at] | (data[2 * at + 1] << 8));
-  return true;
+  BYTE data[kTextValueBytes];
+  std::optional<DWORD> bytes = ReadRegistryValue(key, name, data);
+  text = bytes ? TextFromBytes<WCHAR>(data, *bytes) : WideText();
+  return bytes.has_value();
 }
 
 QORUnicodeString ToUnicodeString(const WideText& text) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "QORSystemInfo.h"
+#include "platform/text.h"
 #include "platform/win32.h"
-#include "utf16.h"
 
 namespace {
 // FILETIME counts 100 ns intervals since 1601; the record holds whole seconds since 1970,
@@ -22,13 +22,13 @@ int QORGetFileInfo(const char* path, QORFileInfo* info) {
   // A path of the usual length is widened on the stack.
   const std::size_t length = std::strlen(path);
   WCHAR shortPath[MAX_PATH];
-  std::u16string longPath;
+  qor::WideText longPath;
   const WCHAR* widePath = shortPath;
   if (length < MAX_PATH) {
-    for (std::size_t at = 0; at <= length; ++at) shortPath[at] = static_cast<unsigned char>(path[at]);
+    qor::WidenInto(std::string_view(path, length + 1), shortPath);
   } else {
-    longPath = qx0base::Widen(path);
-    widePath = qx0base::AsWide(longPath.c_str());
+    longPath = qor::Widen<WCHAR>(path);
+    widePath = longPath.c_str();
   }
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(widePath, GetFileExInfoStandard, &data)) return -1;

@@ -4,8 +4,8 @@
 
 #include "QORSystemInfo.h"
 #include "bounded_text.h"
+#include "platform/text.h"
 #include "platform/win32.h"
-#include "utf16.h"
 
 namespace {
 // The computer name of one format, or empty when it cannot be read. A name is asked for once
@@ -13,12 +13,13 @@ namespace {
 std::string ComputerName(COMPUTER_NAME_FORMAT format) {
   WCHAR text[sizeof(QORSystemInfo::HostName)];
   DWORD chars = sizeof(text) / sizeof(text[0]);
-  if (GetComputerNameExW(format, text, &chars)) return qx0base::Narrow(std::u16string_view(qx0base::AsUtf16(text), chars));
+  if (GetComputerNameExW(format, text, &chars))
+    return qor::Narrow(std::u16string_view(qor::AsUtf16(text), chars));
   if (GetLastError() != ERROR_MORE_DATA || chars == 0) return {};
   std::u16string name(chars, u'\0');
   if (!GetComputerNameExW(format, reinterpret_cast<WCHAR*>(&name[0]), &chars)) return {};
   name.resize(chars);
-  return qx0base::Narrow(name);
+  return qor::Narrow(name);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // the paired ratio of two subjects; and the check of the floor's facts against the report's.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,42 @@ TEST(BenchHarness, SubjectsAlternateEachPreparedBeforeItsRun) {
 }
 
 TEST(BenchHarness, CommandLineFixesRepetitionsOrBudget) {
-  const char* reps[] = {"bench", "--reps", "5"};
-  bench::Plan fixed = bench::ParsePlan(3, const_cast<char**>(reps), bench::Plan{});
-  EXPECT_EQ(fixed.minRepetitions, 5);
-  EXPECT_EQ(fixed.maxRepetitions, 5);
+  const char* reps[] = {"bench", "--reps", "5", "--dumpconfig-only"};
+  std::string error;
+  std::optional<bench::Plan> fixed = bench::ParsePlan(4, const_cast<char**>(reps), bench::Plan{}, error);
+  ASSERT_TRUE(fixed.has_value()) << error;
+  EXPECT_EQ(fixed->minRepetitions, 5);
+  EXPECT_EQ(fixed->maxRepetitions, 5);
   const char* budget[] = {"bench", "--budget", "0.25"};
-  EXPECT_DOUBLE_EQ(bench::ParsePlan(3, const_cast<char**>(budget), bench::Plan{}).budgetSeconds, 0.25);
+  std::optional<bench::Plan> timed = bench::ParsePlan(3, const_cast<char**>(budget), bench::Plan{}, error);
+  ASSERT_TRUE(timed.has_value()) << error;
+  EXPECT_DOUBLE_EQ(timed->budgetSeconds, 0.25);
+}
+
+TEST(BenchHarness, BadNumberIsAnErrorNamingTheOption) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* error;
+  } cases[] = {
+      {{"--reps", "5x"}, "--reps wants a whole number of at least 1, not '5x'"},
+      {{"--reps", "0"}, "--reps wants a whole number of at least 1, not '0'"},
+      {{"--reps", "99999999999"}, "--reps wants a whole number of at least 1, not '99999999999'"},
+      {{"--reps", " 5"}, "--reps wants a whole number of at least 1, not ' 5'"},
+      {{"--reps"}, "--reps wants a whole number of at least 1"},
+      {{"--budget", "fast"}, "--budget wants a number of seconds above 0, not 'fast'"},
+      {{"--budget", "-1"}, "--budget wants a number of seconds above 0, not '-1'"},
+      {{"--budget", "inf"}, "--budget wants a number of seconds above 0, not 'inf'"},
+      {{"--reps", "3", "--budget", ""}, "--budget wants a number of seconds above 0, not ''"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"bench"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    std::string error;
+    std::optional<bench::Plan> plan = bench::ParsePlan(static_cast<int>(argv.size()),
+                                                       const_cast<char**>(argv.data()), bench::Plan{}, error);
+    EXPECT_FALSE(plan.has_value()) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 TEST(BenchHarness, PairedRatioIsTheMedianOfTheRoundsRatios) {
@@ -67,6 +98,7 @@ TEST(BenchHarness, PairedRatioIsTheMedianOfTheRoundsRatios) {
 TEST(BenchFacts, EveryFactOfTheReportMustBeTheFloorsToo) {
   const bench::Json report = bench::Json::parse(R"({
     "version": "1.0",
+    "report": {"generated": "2026-12-24T09:40:03Z", "skipped": []},
     "memory": {"physical_mib": 1.5, "found_bytes": 25270337536},
     "runtime_dlls": {"dlls": [{"name": "a.dll", "status": null, "meaning": "no verdict"}]},
     "network": {"path": "registry", "adapters": [{"address": "02-FC-00-00-00-01"}]}
@@ -76,7 +108,7 @@ TEST(BenchFacts, EveryFactOfTheReportMustBeTheFloorsToo) {
     const char* floor;
     std::vector<std::string> differences;
   } cases[] = {
-      {"the same facts; numbers by value, meanings and the version are the report's own",
+      {"the same facts; numbers by value; the header, meanings and version are the report's own",
        R"({"memory": {"physical_mib": 1.500, "found_bytes": 25270337536},
            "runtime_dlls": {"dlls": [{"name": "a.dll", "status": null}]},
            "network": {"path": "registry", "adapters": [{"address": "02-FC-00-00-00-01"}]}})",

@@ -12,8 +12,8 @@ bool HasDisplayVariable() {
   return GetEnvironmentVariableW(L"DISPLAY", value, 256) != 0;
 }
 
-bool OpenGLLoads() { return qor::ScopedLibrary(L"opengl32.dll").IsLoaded(); }
-bool NetapiLoads() { return qor::ScopedLibrary(L"netapi32.dll").IsLoaded(); }
+bool OpenGLLoads() { return qor::ScopedLibrary(LoadLibraryW(L"opengl32.dll")).IsValid(); }
+bool NetapiLoads() { return qor::ScopedLibrary(LoadLibraryW(L"netapi32.dll")).IsValid(); }
 
 TEST(WineEnvironment, HasTheDisplayOpenGLAndNetapi) {
   EXPECT_TRUE(HasDisplayVariable());

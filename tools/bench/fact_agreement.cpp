@@ -8,7 +8,7 @@ void Compare(const Json& report, const Json& floor, const std::string& at, std::
   if (report.is_object() && floor.is_object()) {
     for (const auto& [key, value] : report.items()) {
       if (key == "meaning") continue;
-      if (at.empty() && !value.is_object()) continue;
+      if (at.empty() && (key == "report" || !value.is_object())) continue;
       if (!floor.contains(key))
         out.push_back(at + "/" + key + ": not in the floor");
       else

@@ -1,6 +1,7 @@
 // bench_processes: whole processes, each started from here with CreateProcessW and waited for,
 // so that every one pays the same start-up: dumpconfig.exe --json beside its floor (bench_floor,
 // the same facts by plain Win32 calls), the same two without OpenGL (dumpconfig --skip opengl),
+// dumpconfig.exe --json judging 100 rules (requirements-100.json, beside this program),
 // dumpconfig.exe --version, which loads the same DLLs and asks the module nothing, the programs
 // an administrator would run for the same facts, one after the other, and an empty program.
 // They are timed round by round in two conditions: with Wine's desktop process held running by
@@ -8,6 +9,7 @@
 // First each command runs once untimed, and the floor's output is checked against dumpconfig's.
 // Writes the figures as one JSON document to stdout. Options as bench_inprocess.
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ const Ratio kRatios[] = {
     {"dumpconfig_over_floor", "dumpconfig", "floor"},
     {"skip_opengl_over_floor", "dumpconfig_skip_opengl", "floor_without_opengl"},
     {"skip_opengl_over_peers", "dumpconfig_skip_opengl", "peers"},
+    {"requirements_over_dumpconfig", "dumpconfig_requirements", "dumpconfig"},
     {"dumpconfig_over_peers", "dumpconfig", "peers"},
 };
 
@@ -101,7 +104,13 @@ Json Condition(const bench::Plan& plan, const std::vector<Group>& groups, bool c
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::Plan plan = bench::ParsePlan(argc, argv, bench::Plan{1, 15, 60, 30.0});
+  std::string error;
+  std::optional<bench::Plan> parsed = bench::ParsePlan(argc, argv, bench::Plan{1, 15, 60, 30.0}, error);
+  if (!parsed) {
+    std::cerr << "bench_processes: " << error << "\n";
+    return 2;
+  }
+  const bench::Plan plan = *parsed;
   const std::wstring here = OwnDirectory();
   const std::wstring dumpconfig = L"\"" + here + L"dumpconfig.exe\" --json";
   const std::wstring floor = L"\"" + here + L"bench_floor.exe\"";
@@ -111,6 +120,7 @@ int main(int argc, char** argv) {
       {"floor", {floor}},
       {"dumpconfig_skip_opengl", {dumpconfig + skip}},
       {"floor_without_opengl", {floor + skip}},
+      {"dumpconfig_requirements", {dumpconfig + L" --requirements \"" + here + L"requirements-100.json\""}},
       {"dumpconfig_version", {L"\"" + here + L"dumpconfig.exe\" --version"}},
       {"peers",
        {L"ipconfig /all",

@@ -17,9 +17,11 @@ namespace {
 using bench::Json;
 
 // The goals: the whole dumpconfig process within 5 % of its floor, in both conditions, and
-// without OpenGL under 8 % of its peers' time; each member within 1.2 times its floor.
+// without OpenGL under 8 % of its peers' time; judging 100 rules adding under 5 % to it; each
+// member within 1.2 times its floor.
 constexpr double kFloorProcessGoal = 1.05;
 constexpr double kSkipPeersGoal = 0.08;
+constexpr double kRequirementsGoal = 1.05;
 constexpr double kFloorGoal = 1.2;
 
 Json Read(const std::string& path) {
@@ -64,6 +66,7 @@ void PrintCondition(const Json& condition, const char* key, const Json& previous
       {"floor", "floor: the same facts by plain Win32 calls, in C"},
       {"dumpconfig_skip_opengl", "dumpconfig.exe --json --skip opengl"},
       {"floor_without_opengl", "floor without OpenGL"},
+      {"dumpconfig_requirements", "dumpconfig.exe --json judging 100 rules"},
       {"dumpconfig_version", "dumpconfig.exe --version (no module call)"},
       {"peers", "ipconfig /all, wmic cpu|os|nic|videocontroller get"},
       {"empty", "empty program"}};
@@ -78,6 +81,7 @@ void PrintCondition(const Json& condition, const char* key, const Json& previous
   } ratios[] = {{"dumpconfig_over_floor", "dumpconfig / floor", kFloorProcessGoal},
                 {"skip_opengl_over_floor", "--skip opengl / floor without OpenGL", kFloorProcessGoal},
                 {"skip_opengl_over_peers", "--skip opengl / peers", kSkipPeersGoal},
+                {"requirements_over_dumpconfig", "with 100 rules / without", kRequirementsGoal},
                 {"dumpconfig_over_peers", "dumpconfig / peers", 0}};
   for (const auto& ratio : ratios) {
     if (!condition["ratios"].contains(ratio.key)) continue;

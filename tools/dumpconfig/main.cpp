@@ -1,36 +1,40 @@
 // dumpconfig: the administrator's report of the machine, through the QORDumpConfig module.
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
-#include "QORDumpConfig.h"
 #include "options.h"
-#include "sections.h"
+#include "run.h"
+#include "text_encoding.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// The program after its command line, whose arguments are UTF-8.
+int Run(const std::vector<std::string>& arguments) {
   // The report goes out in a few large writes: on a console or a character device stdout is
   // unbuffered, which would make every character a write of its own.
   std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   dumpconfig::Options options;
-  if (auto exitCode = dumpconfig::ParseOptions(argc, argv, options, std::cout, std::cerr)) return *exitCode;
+  if (auto exitCode = dumpconfig::ParseOptions(arguments, options, std::cout, std::cerr)) return *exitCode;
 
-  QORDumpConfig config;
-  dumpconfig::Report report;
-  dumpconfig::AddMemory(config, report);
-  dumpconfig::AddProcessor(config, report);
-  dumpconfig::AddSystem(config, report);
-  dumpconfig::AddDisplay(config, report);
-  dumpconfig::AddOpenGL(config, report);
-  dumpconfig::AddRuntimeDlls(config, report);
-  dumpconfig::AddNetwork(config, report);
-  dumpconfig::AddEnvironment(report, options.environment);
-  dumpconfig::AddProbes(config, report, options.probes);
-
-  if (options.json) {
-    report.WriteJson(std::cout);
-  } else {
-    report.WriteText(std::cout);
-  }
-  for (const auto& check : options.failOn)
-    if (!report.Passed(check)) return 1;
-  return 0;
+  return dumpconfig::RunReport(options, std::cout, std::cerr);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over in UTF-16; through main they would pass the 8-bit code page,
+// which changes every character it lacks.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  for (int at = 1; at < argc; ++at) {
+    std::u16string argument;
+    for (const wchar_t* unit = argv[at]; *unit != 0; ++unit) argument.push_back(static_cast<char16_t>(*unit));
+    arguments.push_back(dumpconfig::Utf16ToUtf8(argument));
+  }
+  return Run(arguments);
+}
+#else
+int main(int argc, char** argv) { return Run(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

@@ -2,7 +2,6 @@
    first video device. */
 #include <stdio.h>
 #include <string.h>
-#include <time.h>
 
 #include "floor.h"
 #include "json_writer.h"
@@ -97,38 +96,42 @@ static void WriteDriver(const VideoFacts* video) {
   FileFacts file;
   memset(&file, 0, sizeof(file));
   char fixed[32] = "";
-  char date[64] = "";
-  if (video->imagePath[0] != 0) {
+  const int found = video->imagePath[0] != 0;
+  if (found) {
     ReadFileFacts(video->driverFile, 1, &file);
     if (file.hasFixed)
       snprintf(fixed, sizeof(fixed), "%i.%i.%i.%i", HIWORD(file.versionMS), LOWORD(file.versionMS),
                HIWORD(file.versionLS), LOWORD(file.versionLS));
-    time_t seconds = (time_t)file.lastWrite;
-    const char* text = file.dated ? ctime(&seconds) : NULL;
-    if (text != NULL) snprintf(date, sizeof(date), "%.*s", (int)strcspn(text, "\n"), text);
   }
   JsonOpenObject("display_driver");
-  JsonText("image_path", video->imagePath);
-  JsonText("file", video->imagePath[0] != 0 ? video->driverFile : "");
-  JsonText("product_version", file.productVersion);
-  JsonText("file_version", file.fileVersion);
-  JsonText("fixed_file_version", fixed);
-  JsonText("date", date);
+  JsonTextOrNull("image_path", video->imagePath);
+  JsonTextOrNull("file", found ? video->driverFile : "");
+  JsonTextOrNull("product_version", file.productVersion);
+  JsonTextOrNull("file_version", file.fileVersion);
+  JsonTextOrNull("fixed_file_version", fixed);
+  JsonTextOrNull("version", fixed);
+  JsonMoment("date", file.dated, file.lastWrite);
   JsonClose();
 }
 
+/* A capability the display answered; 0 is what a failed query leaves. */
+static void WriteCapability(const char* key, int value) {
+  if (value != 0)
+    JsonInteger(key, value);
+  else
+    JsonNull(key);
+}
+
 void WriteDisplay(void) {
-  static const struct {
-    const char* key;
-    int index;
-  } capabilities[] = {{"horizontal_resolution", HORZRES}, {"vertical_resolution", VERTRES},
-                      {"refresh_rate_hz", VREFRESH},      {"planes", PLANES},
-                      {"bits_per_pixel", BITSPIXEL},      {"colour_table_entries", NUMCOLORS},
-                      {"colour_resolution", COLORRES}};
   HDC screen = GetDC(NULL);
   JsonOpenObject("display");
-  for (size_t at = 0; at < sizeof(capabilities) / sizeof(capabilities[0]); ++at)
-    JsonInteger(capabilities[at].key, GetDeviceCaps(screen, capabilities[at].index));
+  WriteCapability("horizontal_resolution", GetDeviceCaps(screen, HORZRES));
+  WriteCapability("vertical_resolution", GetDeviceCaps(screen, VERTRES));
+  JsonInteger("refresh_rate_hz", GetDeviceCaps(screen, VREFRESH));
+  WriteCapability("planes", GetDeviceCaps(screen, PLANES));
+  WriteCapability("bits_per_pixel", GetDeviceCaps(screen, BITSPIXEL));
+  WriteCapability("colour_table_entries", GetDeviceCaps(screen, NUMCOLORS));
+  WriteCapability("colour_resolution", GetDeviceCaps(screen, COLORRES));
   JsonClose();
   if (screen != NULL) ReleaseDC(NULL, screen);
 
@@ -136,11 +139,11 @@ void WriteDisplay(void) {
   memset(&video, 0, sizeof(video));
   ReadVideo(&video);
   JsonOpenObject("video_adapter");
-  JsonText("adapter", video.adapter);
-  JsonText("bios", video.bios);
-  JsonText("chip_type", video.chip);
-  JsonText("dac_type", video.dac);
-  JsonInteger("memory_mib", video.memoryMib);
+  JsonTextOrNull("adapter", video.adapter);
+  JsonTextOrNull("bios", video.bios);
+  JsonTextOrNull("chip_type", video.chip);
+  JsonTextOrNull("dac_type", video.dac);
+  WriteCapability("memory_mib", video.memoryMib);
   JsonClose();
   WriteDriver(&video);
 }

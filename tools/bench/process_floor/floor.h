@@ -13,6 +13,7 @@ void WriteSystem(void);
 /* Display mode, video adapter and display driver. */
 void WriteDisplay(void);
 void WriteOpenGL(void);
+/* The reference DLLs, and the file section of their findings. */
 void WriteRuntimeDlls(void);
 void WriteNetwork(void);
 void WriteEnvironment(void);
@@ -29,10 +30,10 @@ typedef struct {
   char fileVersion[256];
   int hasFixed; /* the root block holds a fixed file version */
   DWORD versionMS, versionLS;
-  int dated;           /* no version resource, and the file time is known */
+  int dated;           /* the file time is known */
   long long lastWrite; /* seconds since 1970 */
 } FileFacts;
 
-/* Fills `facts` (zeroed first) for the file of the 8-bit name; with `texts` zero the two
-   version texts are not asked for. */
+/* Fills `facts` (zeroed first) for the file of the 8-bit name: its version resource and its time;
+   with `texts` zero the two version texts are not asked for. */
 void ReadFileFacts(const char* name, int texts, FileFacts* facts);

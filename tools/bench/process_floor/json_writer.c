@@ -3,6 +3,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
 
 /* The document is kept until its top object closes and then written at once: character by
    character, stdio would write each to an unbuffered device on its own. */
@@ -96,6 +97,34 @@ void JsonClose(void) {
 void JsonText(const char* key, const char* latin1) {
   Member(key);
   WriteUtf8(latin1);
+}
+
+void JsonTextOrNull(const char* key, const char* latin1) {
+  if (latin1[0] == 0)
+    JsonNull(key);
+  else
+    JsonText(key, latin1);
+}
+
+void JsonBoolean(const char* key, int value) {
+  Member(key);
+  PutText(value ? "true" : "false");
+}
+
+void JsonMoment(const char* key, int known, long long seconds) {
+  char isoKey[64];
+  snprintf(isoKey, sizeof(isoKey), "%s_iso", key);
+  if (!known) {
+    JsonNull(key);
+    JsonNull(isoKey);
+    return;
+  }
+  JsonInteger(key, seconds);
+  char text[32] = "";
+  time_t moment = (time_t)seconds;
+  const struct tm* utc = gmtime(&moment);
+  if (utc != NULL) strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%SZ", utc);
+  JsonTextOrNull(isoKey, text);
 }
 
 void JsonInteger(const char* key, long long value) {

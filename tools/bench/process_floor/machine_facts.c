@@ -39,6 +39,7 @@ static void Trim(char* text) {
 
 void WriteProcessor(void) {
   char name[256] = "";
+  char vendor[256] = "";
   DWORD clock = 0;
   HKEY key;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0", 0, KEY_READ,
@@ -51,6 +52,9 @@ void WriteProcessor(void) {
     bytes = sizeof(data);
     if (RegQueryValueExW(key, L"~MHZ", NULL, NULL, data, &bytes) == ERROR_SUCCESS && bytes >= 4)
       clock = data[0] | data[1] << 8 | data[2] << 16 | (DWORD)data[3] << 24;
+    bytes = sizeof(text);
+    if (RegQueryValueExW(key, L"VendorIdentifier", NULL, NULL, (BYTE*)text, &bytes) == ERROR_SUCCESS)
+      Narrow(text, bytes / sizeof(WCHAR), vendor, sizeof(vendor));
     RegCloseKey(key);
   }
   Trim(name);
@@ -62,12 +66,19 @@ void WriteProcessor(void) {
 
   JsonOpenObject("processor");
   JsonText("description", description);
-  JsonInteger("count", system.dwNumberOfProcessors);
-  JsonInteger("clock_mhz", clock);
+  if (system.dwNumberOfProcessors > 0)
+    JsonInteger("count", system.dwNumberOfProcessors);
+  else
+    JsonNull("count");
+  if (clock != 0)
+    JsonInteger("clock_mhz", clock);
+  else
+    JsonNull("clock_mhz");
+  JsonTextOrNull("vendor", vendor);
   /* A 64-bit process never sees the x86 architecture, the one the check looks further into. */
   JsonInteger("check", -1);
   JsonText("reference", "Intel Pentium II Family, GenuineIntel");
-  JsonText("found", "");
+  JsonNull("found");
   JsonClose();
 }
 
@@ -80,6 +91,7 @@ void WriteSystem(void) {
   if (GetComputerNameExW(ComputerNameDnsHostname, wide, &chars)) Narrow(wide, chars, host, sizeof(host));
 
   char level[256] = "";
+  char numbers[64] = "";
   RTL_OSVERSIONINFOW version;
   memset(&version, 0, sizeof(version));
   version.dwOSVersionInfoSize = sizeof(version);
@@ -90,13 +102,20 @@ void WriteSystem(void) {
     Narrow(version.szCSDVersion, 128, servicePack, sizeof(servicePack));
     snprintf(level, sizeof(level), "Windows NT %lu.%lu Build %lu%s%s", version.dwMajorVersion,
              version.dwMinorVersion, version.dwBuildNumber, servicePack[0] != 0 ? " " : "", servicePack);
+    snprintf(numbers, sizeof(numbers), "%lu.%lu.%lu", version.dwMajorVersion, version.dwMinorVersion,
+             version.dwBuildNumber);
   }
 
   const char* locale = setlocale(LC_ALL, "");
   JsonOpenObject("system");
-  JsonText("host_name", host);
-  JsonText("os_level", level);
-  JsonText("locale", locale != NULL ? locale : "");
+  JsonTextOrNull("host_name", host);
+  JsonTextOrNull("os_level", level);
+  JsonTextOrNull("os_version", numbers);
+  if (numbers[0] != 0)
+    JsonInteger("os_build", version.dwBuildNumber);
+  else
+    JsonNull("os_build");
+  JsonTextOrNull("locale", locale != NULL ? locale : "");
   JsonClose();
 }
 

@@ -145,7 +145,7 @@ static void WriteList(const char* key, const char* field, const char* texts, int
   JsonOpenArray(key);
   for (int at = 0; at < count; ++at) {
     JsonOpenObject(NULL);
-    JsonText(field, texts + (size_t)at * stride);
+    JsonTextOrNull(field, texts + (size_t)at * stride);
     JsonClose();
   }
   JsonClose();
@@ -167,12 +167,17 @@ void WriteNetwork(void) {
   JsonOpenObject("network");
   JsonText("path", path);
   JsonInteger("status", found.status);
+  int anyAddress = 0;
+  for (int at = 0; at < found.addressCount; ++at) anyAddress = anyAddress || found.addresses[at][0] != 0;
+  JsonBoolean("address_found", anyAddress);
+  JsonInteger("adapter_count",
+              found.addressCount > found.descriptionCount ? found.addressCount : found.descriptionCount);
   if (found.descriptionCount == found.addressCount) {
     JsonOpenArray("adapters");
     for (int at = 0; at < found.addressCount; ++at) {
       JsonOpenObject(NULL);
-      JsonText("description", found.descriptions[at]);
-      JsonText("address", found.addresses[at]);
+      JsonTextOrNull("description", found.descriptions[at]);
+      JsonTextOrNull("address", found.addresses[at]);
       JsonClose();
     }
     JsonClose();

@@ -93,14 +93,11 @@ void WriteOpenGL(void) {
 
   JsonOpenObject("opengl");
   JsonInteger("check", verdict);
-  if (verdict == 0 || verdict == 1) {
-    char found[32];
+  /* The requirement holds whatever the check found; a negative number makes no version. */
+  JsonText("required", "1.0");
+  char found[32] = "";
+  if ((verdict == 0 || verdict == 1) && major >= 0 && minor >= 0)
     snprintf(found, sizeof(found), "%d.%d", major, minor);
-    JsonText("required", "1.0");
-    JsonText("found", found);
-  } else {
-    JsonNull("required");
-    JsonNull("found");
-  }
+  JsonTextOrNull("found", found);
   JsonClose();
 }

@@ -66,10 +66,7 @@ void ReadFileFacts(const char* name, int texts, FileFacts* facts) {
   if (!SystemPath(name, path)) return;
   DWORD size = GetFileVersionInfoSizeW(path, NULL);
   facts->hasResource = size != 0;
-  if (facts->hasResource) {
-    ReadResource(path, size, texts, facts);
-    return;
-  }
+  if (facts->hasResource) ReadResource(path, size, texts, facts);
 
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return;
