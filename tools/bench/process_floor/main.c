@@ -19,10 +19,13 @@ int main(int argc, char** argv) {
   /* The document goes out in a few large writes, as dumpconfig's does. */
   setvbuf(stdout, NULL, _IOFBF, 1 << 16);
   JsonOpenObject(NULL);
+  /* In the order dumpconfig asks: the snapshot's stages first (memory, the screen, the processor,
+     the video adapter and its driver), then the report's inquiries and checks. Under Wine the
+     first screen DC may start the desktop process, which then runs beside what follows. */
   WriteMemory();
+  WriteDisplay();
   WriteProcessor();
   WriteSystem();
-  WriteDisplay();
   if (openGL) WriteOpenGL();
   WriteRuntimeDlls();
   WriteNetwork();
