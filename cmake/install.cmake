@@ -1,6 +1,7 @@
 # cmake --install lays out include/, lib/ and bin/, and the CMake package in
-# lib/cmake/QORDumpConfig; on Windows bin/ also receives the compiler's runtime DLLs, so that it
-# runs as it is. Two components: "bin", what runs (the portable ZIP and the MSI's program
+# lib/cmake/QORDumpConfig; on Windows bin/ also receives the compiler's runtime DLLs. The DLLs and
+# dumpconfig.exe carry the runtime linked in and load none of them; they are there for programs
+# built against the tree with the compiler's default shared runtime, such as the example. Two components: "bin", what runs (the portable ZIP and the MSI's program
 # feature), and "sdk", what a caller builds with (the MSI's SDK feature).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -34,7 +35,7 @@ if(WIN32)
       message(FATAL_ERROR "mingw-w64 runtime ${dll} not found")
     endif()
     # Stripped of their debug sections (most of their size), beside the build's own programs
-    # too, so tests and scripts/run work from the build tree.
+    # too, for a caller's program run from the build tree.
     set(stripped ${CMAKE_BINARY_DIR}/bin/${dll})
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     if(${path} IS_NEWER_THAN ${stripped})
