@@ -1,5 +1,5 @@
-// The benchmark's timer: the summary of the samples, the order in which it runs subjects and
-// the paired ratio of two subjects; and the check of the floor's facts against the report's.
+// The benchmark's timer: the summary of the samples and the order in which it runs subjects;
+// and the check of the floor's facts against the report's.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -85,14 +85,6 @@ TEST(BenchHarness, BadNumberIsAnErrorNamingTheOption) {
     EXPECT_FALSE(plan.has_value()) << c.error;
     EXPECT_EQ(error, c.error);
   }
-}
-
-TEST(BenchHarness, PairedRatioIsTheMedianOfTheRoundsRatios) {
-  bench::Stats over = bench::Summarise({10, 30, 20, 100});
-  bench::Stats under = bench::Summarise({10, 20, 10, 40});
-  // Round by round 1, 1.5, 2 and 2.5; the ratio of the medians (25 / 15) would hide the pairing.
-  EXPECT_DOUBLE_EQ(bench::PairedRatio(over, under), 1.75);
-  EXPECT_DOUBLE_EQ(bench::PairedRatio(over, bench::Stats{}), 0.0);
 }
 
 TEST(BenchFacts, EveryFactOfTheReportMustBeTheFloorsToo) {

@@ -49,7 +49,6 @@ Json Stats::ToJson() const {
 Stats Summarise(std::vector<double> samplesMs) {
   Stats stats;
   if (samplesMs.empty()) return stats;
-  stats.samplesMs = samplesMs;
   std::sort(samplesMs.begin(), samplesMs.end());
   stats.repetitions = static_cast<int>(samplesMs.size());
   stats.minMs = samplesMs.front();
@@ -58,15 +57,6 @@ Stats Summarise(std::vector<double> samplesMs) {
   if (stats.medianMs > 0)
     stats.spread = (Quantile(samplesMs, 0.75) - Quantile(samplesMs, 0.25)) / stats.medianMs;
   return stats;
-}
-
-double PairedRatio(const Stats& over, const Stats& under) {
-  std::vector<double> ratios;
-  for (std::size_t i = 0; i < over.samplesMs.size() && i < under.samplesMs.size(); ++i)
-    if (under.samplesMs[i] > 0) ratios.push_back(over.samplesMs[i] / under.samplesMs[i]);
-  if (ratios.empty()) return 0;
-  std::sort(ratios.begin(), ratios.end());
-  return Quantile(ratios, 0.5);
 }
 
 std::vector<Stats> Measure(const Plan& plan, const std::vector<Subject>& subjects) {

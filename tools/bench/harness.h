@@ -20,17 +20,11 @@ struct Stats {
   int repetitions = 0;
   // The very first run in the process, before any warm-up: what a one-shot caller pays.
   double firstMs = 0;
-  // The timed samples in the order of the rounds (not written by ToJson).
-  std::vector<double> samplesMs;
 
   Json ToJson() const;
 };
 
 Stats Summarise(std::vector<double> samplesMs);
-
-// The median over the rounds of `over`'s sample divided by `under`'s of the same round: a drift
-// of the machine between rounds weighs on both alike. 0 when they have no round in common.
-double PairedRatio(const Stats& over, const Stats& under);
 
 struct Plan {
   int warmup = 2;

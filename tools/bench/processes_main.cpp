@@ -28,7 +28,8 @@ struct Group {
   std::vector<std::wstring> commands;
 };
 
-// The paired figures: the median over the rounds of one group's time over another's.
+// The ratios of the groups' medians, taken over the same rounds. A run that other work on the
+// machine slows moves a median less than it moves the ratio of its round.
 struct Ratio {
   const char* name;
   const char* over;
@@ -94,7 +95,8 @@ Json Condition(const bench::Plan& plan, const std::vector<Group>& groups, bool c
       if (ratio.over == std::string(groups[i].name)) over = &stats[i];
       if (ratio.under == std::string(groups[i].name)) under = &stats[i];
     }
-    if (over != nullptr && under != nullptr) ratios[ratio.name] = bench::PairedRatio(*over, *under);
+    if (over != nullptr && under != nullptr && under->medianMs > 0)
+      ratios[ratio.name] = over->medianMs / under->medianMs;
   }
   Json condition = {{"groups", results}, {"ratios", ratios}};
   if (cold) condition["rounds_not_cold"] = missed;
@@ -105,7 +107,7 @@ Json Condition(const bench::Plan& plan, const std::vector<Group>& groups, bool c
 
 int main(int argc, char** argv) {
   std::string error;
-  std::optional<bench::Plan> parsed = bench::ParsePlan(argc, argv, bench::Plan{1, 15, 60, 30.0}, error);
+  std::optional<bench::Plan> parsed = bench::ParsePlan(argc, argv, bench::Plan{1, 20, 60, 40.0}, error);
   if (!parsed) {
     std::cerr << "bench_processes: " << error << "\n";
     return 2;
