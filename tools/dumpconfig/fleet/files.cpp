@@ -1,0 +1,12 @@
+#include "fleet/files.h"
+
+namespace dumpconfig {
+
+std::string TemporaryPath(const std::string& path, unsigned long process, unsigned attempt) {
+  std::size_t slash = path.find_last_of("/\\");
+  std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." + std::to_string(process) + "-" +
+         std::to_string(attempt) + ".tmp";
+}
+
+}  // namespace dumpconfig

@@ -1,0 +1,22 @@
+// Reports as files on a share: written whole or not at all, read without holding writers up.
+// Paths are UTF-8. Each function returns an empty text, or the system's reason for the failure.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dumpconfig {
+
+// Writes `bytes` to a new file in the folder of `path`, then renames it over `path`: a reader
+// sees the earlier file or the whole new one, never a part. On failure the new file is removed
+// and `path` is as it was.
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Reads the whole file. Other programs may go on writing, renaming over or deleting it meanwhile.
+std::string ReadWholeFile(const std::string& path, std::string& bytes);
+
+// The name of the temporary file beside `path` for the n-th attempt: hidden, ending in ".tmp",
+// so that a merge of the folder never takes it for a report.
+std::string TemporaryPath(const std::string& path, unsigned long process, unsigned attempt);
+
+}  // namespace dumpconfig

@@ -1,0 +1,14 @@
+// The file an --output pattern names for this machine.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dumpconfig {
+
+// `pattern` with every "{host}" replaced by the host name. The host name comes from the machine,
+// so it can only ever name a file: characters that would change the folder or that no file name
+// may hold become "_", and so does a name of dots alone.
+std::string OutputPath(std::string_view pattern, std::string_view host);
+
+}  // namespace dumpconfig

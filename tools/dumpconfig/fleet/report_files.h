@@ -1,0 +1,48 @@
+// Finding and reading the stored reports a merge is given: files as they are, folders for the
+// reports they hold, each file either taken or skipped with the reason.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dumpconfig {
+
+using Json = nlohmann::ordered_json;
+
+// Why a file was not taken; the summary counts each kind.
+enum class SkipReason { Unreadable, Torn, NotJson, NotAReport, OtherSchema };
+constexpr std::size_t kSkipReasons = 5;
+const char* SkipReasonName(SkipReason reason);  // "unreadable", "torn", ...
+
+struct SkippedFile {
+  std::string path;
+  SkipReason reason;
+  std::string detail;  // what exactly, for the line on stderr
+};
+
+// The "report" object every stored report starts with.
+struct ReportHeader {
+  long long schema = 0;
+  std::string toolVersion;
+  std::string generated;  // ISO 8601, as written
+  std::string host;
+};
+
+// The report files the paths name, in order: a file as given; of a folder, the files ending in
+// ".json" in it and its subfolders, in name order (an atomic writer's temporary files end in
+// ".tmp" and are never taken). A path that names nothing is skipped as unreadable.
+std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
+                                         std::vector<SkippedFile>& skipped);
+
+// Reads one stored report: its document and header when it is a whole report of `schema`,
+// otherwise the reason it is skipped.
+std::optional<SkippedFile> ReadReportFile(const std::string& path, long long schema, Json& document,
+                                          ReportHeader& header);
+
+// Seconds since 1970 of an ISO 8601 time with a zone ("2026-12-22T18:53:00Z",
+// "2026-12-22T19:53:00.25+01:00"), or nothing when the text is not one.
+std::optional<double> IsoSeconds(const std::string& text);
+
+}  // namespace dumpconfig
