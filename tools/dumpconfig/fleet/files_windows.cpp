@@ -9,8 +9,8 @@ namespace dumpconfig {
 
 namespace {
 constexpr unsigned kAttempts = 100;
-// A reader that opened the report without delete sharing holds the rename up; it is tried again
-// for about a second before the run gives up and leaves the earlier report.
+// A rename over a report that a reader has open fails (with or without delete sharing); it is
+// tried again for about a second before the run gives up and leaves the earlier report.
 constexpr unsigned kRenameTries = 20;
 constexpr DWORD kRenamePauseMs = 50;
 
@@ -63,8 +63,7 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 bool Rename(const std::wstring& from, const std::wstring& to) {
   for (unsigned attempt = 0;; ++attempt) {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return true;
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     DWORD error = GetLastError();
     if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt + 1 == kRenameTries)
       return false;
