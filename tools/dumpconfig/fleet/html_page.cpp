@@ -7,6 +7,7 @@ namespace {
 constexpr const char* kStyle = R"(
 body { font: 14px system-ui, sans-serif; margin: 1.5em; color: #222; }
 h1 { font-size: 1.4em; margin: 0 0 .3em; }
+h2 { font-size: 1.1em; margin: 1em 0 .3em; }
 p.note { margin: .1em 0; color: #555; }
 #chart { margin: 1em 0; }
 #chart text { font-size: 12px; fill: #222; }
@@ -33,6 +34,8 @@ constexpr const char* kScript = R"(
   var headers = Array.prototype.slice.call(table.tHead.rows[0].cells);
   var filter = document.getElementById('filter');
   var shown = document.getElementById('shown');
+  // Host names sort as people read them: ws-9 before ws-10, case aside.
+  var collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
   var texts = rows.map(function (row) {
     return Array.prototype.map.call(row.cells, function (cell) { return cell.textContent.toLowerCase(); });
   });
@@ -57,7 +60,7 @@ constexpr const char* kScript = R"(
       }
       return 0;
     }
-    return a.localeCompare(b);
+    return collator.compare(a, b);
   }
   function sortBy(column) {
     var header = headers[column];
@@ -93,7 +96,7 @@ constexpr const char* kScript = R"(
   headers.forEach(function (header, i) {
     header.querySelector('button').addEventListener('click', function () { sortBy(i); });
   });
-  filter.addEventListener('input', applyFilter);
+  ['input', 'change', 'search'].forEach(function (event) { filter.addEventListener(event, applyFilter); });
   applyFilter();
 })();
 )";
@@ -183,7 +186,10 @@ void WriteHtmlPage(std::ostream& out, const FleetPage& page) {
       << "<title>" << HtmlEscape(page.title) << "</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n"
       << "<h1>" << HtmlEscape(page.title) << "</h1>\n";
   for (const std::string& note : page.notes) out << "<p class=\"note\">" << HtmlEscape(note) << "</p>\n";
-  if (!page.rules.empty()) WriteChart(out, page.rules);
+  if (!page.rules.empty()) {
+    out << "<h2>Machines passing each rule</h2>\n";
+    WriteChart(out, page.rules);
+  }
   out << "<div id=\"controls\"><input id=\"filter\" type=\"search\" placeholder=\"Filter machines\" "
          "aria-label=\"Filter machines\"> <span id=\"shown\"></span></div>\n"
       << "<table id=\"fleet\">\n<thead><tr>";
