@@ -1,9 +1,11 @@
 // The files of a report on Windows.
 #include <windows.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "fleet/files.h"
+#include "text_encoding.h"
 
 namespace dumpconfig {
 
@@ -21,12 +23,7 @@ using Handle = std::unique_ptr<void, HandleCloser>;
 
 Handle Hold(HANDLE handle) { return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle); }
 
-std::wstring Wide(const std::string& utf8) {
-  int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(units), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), units);
-  return wide;
-}
+std::wstring Wide(const std::string& utf8) { return std::filesystem::u8path(utf8).wstring(); }
 
 // The system's text for an error, in UTF-8, without its closing full stop and line break.
 std::string Reason(DWORD error) {
@@ -39,10 +36,7 @@ std::string Reason(DWORD error) {
   while (units > 0 && (text[units - 1] == L'\r' || text[units - 1] == L'\n' || text[units - 1] == L'.' ||
                        text[units - 1] == L' '))
     --units;
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(units), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(units), utf8.data(), bytes, nullptr, nullptr);
-  return utf8;
+  return Utf16ToUtf8(std::u16string(text, text + units));
 }
 
 // The last error, never 0 after a call that failed.
