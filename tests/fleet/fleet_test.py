@@ -9,6 +9,7 @@ import csv
 import io
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -68,7 +69,7 @@ class Fleet(unittest.TestCase):
                 out.writelines("%s = %s\n" % item for item in settings.items())
             environment = dict(os.environ, QORSIM_WORKSTATION=script)
             folder = cls.share if host != "old-04" else os.path.join(cls.share, "site-b")
-            run("--output", os.path.join(folder, "{host}.json"), environment=environment, check_exit=0)
+            run("--json", "--output", os.path.join(folder, "{host}.json"), environment=environment, check_exit=0)
             cls.flat[host] = json.loads(run("--format", "flat", environment=environment, check_exit=0)[1])
         cls.rules = os.path.join(cls.work, "rules.json")
         with open(cls.rules, "w", encoding="utf-8") as out:
@@ -116,8 +117,9 @@ class Fleet(unittest.TestCase):
                       "1 older report of a host passed over", out)
         for host in self.hosts:
             self.assertIn(host, out)
-        skipped = sorted(line.split(": ")[1].rsplit(os.sep, 1)[-1] + " " + line.split(": ")[2]
-                         for line in err.splitlines())
+        skipped = sorted("%s %s" % (os.path.basename(path), reason)
+                         for path, reason in re.findall(r'^dumpconfig: skipped "(.*)": ([^:]*): ', err, re.M))
+        self.assertEqual(len(err.splitlines()), 3)
         self.assertEqual(skipped, ["future.json another schema", "notes.json not JSON", "torn.json torn"])
 
     def test_csv_reads_back_as_the_reports_settings(self):
@@ -216,10 +218,11 @@ class Fleet(unittest.TestCase):
             self.assertEqual(browser.run("return document.querySelectorAll('#chart .rule').length"), 3)
             marks = "return document.querySelectorAll('#fleet td.%s').length"
             self.assertEqual((browser.run(marks % "fail"), browser.run(marks % "missing")), (6, 1))
+            os.makedirs(LOGS, exist_ok=True)
+            browser.screenshot(os.path.join(LOGS, "fleet-page.png"))
             search = browser.find("#filter")
             browser.type(search, "cad-")
             self.assertEqual(sorted(browser.run(shown % 0)), ["cad-01", "cad-02"])
-            browser.screenshot(os.path.join(LOGS, "fleet-page.png"))
             browser.clear(search)
             self.assertEqual(len(browser.run(shown % 0)), 6)
         finally:

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fleet/files.h"
-#include "fleet/output_path.h"
+#include "fleet/output.h"
 
 namespace {
 

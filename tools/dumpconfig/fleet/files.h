@@ -15,6 +15,10 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
 // Reads the whole file. Other programs may go on writing, renaming over or deleting it meanwhile.
 std::string ReadWholeFile(const std::string& path, std::string& bytes);
 
+// Standard output without the line-end translation of Windows' text mode, for the formats whose
+// line ends are their own (CSV's CRLF, the exposition format's LF). Nothing elsewhere.
+void KeepLineEnds();
+
 // The name of the temporary file beside `path` for the n-th attempt: hidden, ending in ".tmp",
 // so that a merge of the folder never takes it for a report.
 std::string TemporaryPath(const std::string& path, unsigned long process, unsigned attempt);

@@ -69,4 +69,6 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes) {
   return error == 0 ? std::string() : Reason(error);
 }
 
+void KeepLineEnds() {}
+
 }  // namespace dumpconfig

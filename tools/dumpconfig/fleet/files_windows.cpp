@@ -1,6 +1,9 @@
 // The files of a report on Windows.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -57,7 +60,8 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 bool Rename(const std::wstring& from, const std::wstring& to) {
   for (unsigned attempt = 0;; ++attempt) {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
     DWORD error = GetLastError();
     if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt + 1 == kRenameTries)
       return false;
@@ -103,5 +107,7 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.append(chunk, got);
   }
 }
+
+void KeepLineEnds() { _setmode(_fileno(stdout), _O_BINARY); }
 
 }  // namespace dumpconfig

@@ -1,66 +1,34 @@
 // The machines of a fleet from their stored reports: one per host, the newest report winning.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "fleet/report_files.h"
+#include "model.h"
 
 namespace dumpconfig {
 
-template <typename Facts>
-struct Fleet {
-  struct Machine {
-    ReportHeader header;
-    std::string path;
-    Facts facts;
-  };
-  std::vector<Machine> machines;  // one per host, in the order the hosts were first met
+struct FleetRead {
+  std::size_t machines = 0;
   std::vector<SkippedFile> skipped;
-  std::size_t superseded = 0;  // reports of a host that a newer one (or an earlier of the same time) replaced
+  // Reports of a host that a newer one replaced (or one of the same time met earlier).
+  std::size_t superseded = 0;
 };
 
 // Host names compare as Windows compares them: letters of ASCII without their case.
 std::string HostKey(const std::string& host);
 
-// Reads the reports the paths name (see ListReportFiles). `read(document, facts)` takes a whole
-// report of `schema` into Facts and returns an empty text, or why the document does not fit, which
-// skips the file as not a report. Only one document is held at a time.
-template <typename Facts, typename Read>
-Fleet<Facts> ReadFleet(const std::vector<std::string>& paths, long long schema, Read read) {
-  Fleet<Facts> fleet;
-  std::unordered_map<std::string, std::pair<std::size_t, double>> hosts;  // slot and report time
-  for (const std::string& path : ListReportFiles(paths, fleet.skipped)) {
-    Json document;
-    ReportHeader header;
-    if (auto skipped = ReadReportFile(path, schema, document, header)) {
-      fleet.skipped.push_back(std::move(*skipped));
-      continue;
-    }
-    const double time = *IsoSeconds(header.generated);
-    const auto known = hosts.find(HostKey(header.host));
-    if (known != hosts.end() && known->second.second >= time) {
-      ++fleet.superseded;
-      continue;
-    }
-    Facts facts{};
-    if (std::string misfit = read(document, facts); !misfit.empty()) {
-      fleet.skipped.push_back({path, SkipReason::NotAReport, std::move(misfit)});
-      continue;
-    }
-    typename Fleet<Facts>::Machine machine{std::move(header), path, std::move(facts)};
-    if (known != hosts.end()) {
-      ++fleet.superseded;
-      fleet.machines[known->second.first] = std::move(machine);
-      known->second.second = time;
-    } else {
-      hosts.emplace(HostKey(machine.header.host), std::make_pair(fleet.machines.size(), time));
-      fleet.machines.push_back(std::move(machine));
-    }
-  }
-  return fleet;
-}
+// Reads the reports the paths name (see ListReportFiles) into the model, one at a time, skipping
+// with its reason each file that is not a whole report of this schema or does not fit the
+// declared facts. `keep(slot, model, path)` gets each report that is the newest of its host so
+// far: slot 0, 1, ... for hosts in the order first met; a slot given again replaces what it held.
+// One stored report read into the model: the model, or the reason the file is skipped.
+std::optional<SkippedFile> ReadMachine(const std::string& path, Model& model);
+
+using KeepMachine = std::function<void(std::size_t slot, const Model& model, const std::string& path)>;
+FleetRead ReadFleet(const std::vector<std::string>& paths, const KeepMachine& keep);
 
 }  // namespace dumpconfig

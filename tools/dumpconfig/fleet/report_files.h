@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model.h"
+
 namespace dumpconfig {
 
 using Json = nlohmann::ordered_json;
@@ -22,27 +24,15 @@ struct SkippedFile {
   std::string detail;  // what exactly, for the line on stderr
 };
 
-// The "report" object every stored report starts with.
-struct ReportHeader {
-  long long schema = 0;
-  std::string toolVersion;
-  std::string generated;  // ISO 8601, as written
-  std::string host;
-};
-
 // The report files the paths name, in order: a file as given; of a folder, the files ending in
 // ".json" in it and its subfolders, in name order (an atomic writer's temporary files end in
 // ".tmp" and are never taken). A path that names nothing is skipped as unreadable.
 std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
                                          std::vector<SkippedFile>& skipped);
 
-// Reads one stored report: its document and header when it is a whole report of `schema`,
-// otherwise the reason it is skipped.
-std::optional<SkippedFile> ReadReportFile(const std::string& path, long long schema, Json& document,
-                                          ReportHeader& header);
-
-// Seconds since 1970 of an ISO 8601 time with a zone ("2026-12-22T18:53:00Z",
-// "2026-12-22T19:53:00.25+01:00"), or nothing when the text is not one.
-std::optional<double> IsoSeconds(const std::string& text);
+// Reads one stored report: its document and its "report" object when it is a whole report of
+// `schema`, otherwise the reason it is skipped.
+std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Json& document,
+                                          Header& header);
 
 }  // namespace dumpconfig

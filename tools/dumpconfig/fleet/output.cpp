@@ -1,4 +1,7 @@
-#include "fleet/output_path.h"
+#include "fleet/output.h"
+
+#include "fleet/files.h"
+#include "text_encoding.h"
 
 namespace dumpconfig {
 
@@ -26,6 +29,13 @@ std::string OutputPath(std::string_view pattern, std::string_view host) {
     pattern.remove_prefix(at + kPlaceholder.size());
   }
   return path.append(pattern);
+}
+
+bool WriteReportFile(const std::string& path, const std::string& text, std::ostream& err) {
+  const std::string reason = WriteFileAtomically(path, text);
+  if (reason.empty()) return true;
+  err << "dumpconfig: cannot write " << Quoted(path) << ": " << Printable(reason) << "\n";
+  return false;
 }
 
 }  // namespace dumpconfig

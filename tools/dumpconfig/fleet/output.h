@@ -1,6 +1,7 @@
-// The file an --output pattern names for this machine.
+// Where a report goes: the file an --output pattern names for this machine, written whole.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,9 @@ namespace dumpconfig {
 // so it can only ever name a file: characters that would change the folder or that no file name
 // may hold become "_", and so does a name of dots alone.
 std::string OutputPath(std::string_view pattern, std::string_view host);
+
+// Writes `text` to `path` whole or not at all. False after the one-line message "dumpconfig:
+// cannot write PATH: the system's reason" on `err`.
+bool WriteReportFile(const std::string& path, const std::string& text, std::ostream& err);
 
 }  // namespace dumpconfig
