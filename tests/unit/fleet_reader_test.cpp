@@ -16,7 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using dumpconfig::Json;
+using Json = nlohmann::ordered_json;
 using dumpconfig::SkipReason;
 
 std::string Report(const std::string& host, const std::string& generated, const std::string& sections = "",

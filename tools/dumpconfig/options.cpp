@@ -64,10 +64,10 @@ std::string ChooseFormat(Line& line, const std::string& format, const std::strin
 }
 
 // A flag that is a short form of --format.
-Option FormatFlag(std::string name, std::string format, std::string help) {
-  return In(Scope::Both, {name, "", "", "", std::move(help), [name, format](Line& line, const std::string&) {
-                            return ChooseFormat(line, format, name);
-                          }});
+Option FormatFlag(std::string name, std::string format, std::string help, Scope scope) {
+  return In(scope, {name, "", "", "", std::move(help), [name, format](Line& line, const std::string&) {
+                      return ChooseFormat(line, format, name);
+                    }});
 }
 
 // A file to write, named by a value that must not be empty.
@@ -135,17 +135,17 @@ std::vector<std::string> SectionNames() {
 
 const std::vector<Option>& Table() {
   static const std::vector<Option> table = {
-      In(Scope::Both, {"--format", "", "FORMAT", "a form of the report: " + Choices(kFormats),
-                       "the report as text, json, flat (one line of JSON),\ncsv (a header line and one row) "
-                       "or prometheus\n"
-                       "(the text exposition format); a merge writes\ntext, json or csv",
-                       [](Line& line, const std::string& format) {
-                         if (std::find(kFormats.begin(), kFormats.end(), format) == kFormats.end())
-                           return "--format needs a form of the report: " + Choices(kFormats) + "; " +
-                                  Quoted(format) + " is not one of them";
-                         return ChooseFormat(line, format, "--format " + format);
-                       }}),
-      FormatFlag("--json", "json", "the report as one JSON document (UTF-8): --format json"),
+      In(Scope::Both,
+         {"--format", "", "FORMAT", "a form of the report: " + Choices(kFormats),
+          "the report as text, json, flat (one line of\nJSON), csv (a header line and a row) or\n"
+          "prometheus (the text exposition format);\nmerge writes text, json or csv",
+          [](Line& line, const std::string& format) {
+            if (std::find(kFormats.begin(), kFormats.end(), format) == kFormats.end())
+              return "--format needs a form of the report: " + Choices(kFormats) + "; " + Quoted(format) +
+                     " is not one of them";
+            return ChooseFormat(line, format, "--format " + format);
+          }}),
+      FormatFlag("--json", "json", "the report as one JSON document (UTF-8);\n--format json", Scope::Both),
       Flag("--env", &Options::environment, "list the environment variables, one a row"),
       {"--probe", "", "FILE", "a file name of the system directory, such as msvcrt.dll",
        "describe FILE of the system directory: a name\nsuch as msvcrt.dll, without a path; repeatable",
@@ -163,19 +163,19 @@ const std::vector<Option>& Table() {
              "exit 1 when one of these checks fails;\nrepeatable, the lists add up"),
       FormatFlag(
           "--flat", "flat",
-          "every setting as one line of JSON, as a\ncompliance discovery script prints it: --format flat"),
+          "every setting as one line of JSON, as a\ncompliance discovery script prints it;\n--format flat",
+          Scope::Report),
       In(Scope::Both,
          Flag("--no-header", &Options::noHeader, "CSV rows without the header line, for appending")),
       FileOption(
           "--output", &Options::output, "the file the report goes to",
-          "write the report to FILE whole, or leave FILE as it\nwas; {host} in FILE stands for the host name",
+          "write the report to FILE whole, or leave FILE as\nit was; {host} in FILE stands for the host name",
           Scope::Both),
       FileOption("--html", &Options::html, "the file the web page goes to",
                  "with merge: the fleet as one web page in FILE", Scope::Merge),
       In(Scope::Both,
          {"--requirements", "", "FILE", "a rules file in the fleet manager's custom compliance format",
-          "judge this machine (or with merge, every machine)\nagainst the rules of FILE; exit 1 when one "
-          "fails",
+          "judge this machine (with merge: every machine)\nagainst the rules of FILE; exit 1 when one fails",
           [](Line& line, const std::string& path) {
             line.options.requirements = path;
             return path.empty() ? std::string("--requirements needs a rules file, not an empty name")
@@ -227,6 +227,21 @@ std::string Unknown(const std::string& what, const std::string& nearTo) {
   return what + (near.empty() ? "" : " (did you mean " + near + "?)");
 }
 
+// Names on lines of up to 78 columns, each line indented.
+void WriteWrapped(const std::vector<std::string>& names, std::ostream& out) {
+  out << " ";
+  std::size_t column = 1;
+  for (const std::string& name : names) {
+    if (column + name.size() + 1 > 78) {
+      out << "\n ";
+      column = 1;
+    }
+    out << " " << name;
+    column += name.size() + 1;
+  }
+  out << "\n";
+}
+
 void WriteHelp(std::ostream& out) {
   std::vector<std::pair<std::string, std::string>> rows;
   std::size_t width = 0;
@@ -250,28 +265,21 @@ void WriteHelp(std::ostream& out) {
       text.insert(at + 1, indent);
     out << "  " << typed << std::string(width - typed.size() + 2, ' ') << text << "\n";
   }
-  std::string mergeOptions;
+  std::vector<std::string> mergeOptions;
   for (const Option& option : Table())
     if (option.scope != Scope::Report && option.name != "--help" && option.name != "--version")
-      mergeOptions += (mergeOptions.empty() ? "" : ", ") + option.name;
-  out << "\nWith merge: " << mergeOptions << ".\n";
+      mergeOptions.push_back(option.name);
   std::size_t checkWidth = 0;
   for (const Check& check : kChecks) checkWidth = std::max(checkWidth, std::string(check.name).size());
   out << "\nChecks (--fail-on) and when each fails:\n";
   for (const Check& check : kChecks)
     out << "  " << check.name << std::string(checkWidth - std::string(check.name).size() + 2, ' ')
         << check.failsWhen << "\n";
-  out << "\nSections (--skip), by their JSON names:\n ";
-  std::size_t column = 1;
-  for (const std::string& name : SectionNames()) {
-    if (column + name.size() + 1 > 78) {
-      out << "\n ";
-      column = 1;
-    }
-    out << " " << name;
-    column += name.size() + 1;
-  }
-  out << "\n\nExit codes:\n"
+  out << "\nSections (--skip), by their JSON names:\n";
+  WriteWrapped(SectionNames(), out);
+  out << "\nOptions of merge:\n";
+  WriteWrapped(mergeOptions, out);
+  out << "\nExit codes:\n"
          "  0  the report was written; no check of --fail-on and no rule failed\n"
          "  1  a check named by --fail-on, or a rule of --requirements, failed\n"
          "     (with merge: on a machine)\n"
@@ -282,7 +290,7 @@ void WriteHelp(std::ostream& out) {
          "  dumpconfig --probe msvcrt.dll --fail-on memory,dlls\n"
          "      the report and the version of msvcrt.dll; exit 1 when memory or a\n"
          "      runtime DLL falls short\n"
-         "  dumpconfig --output \\\\server\\reports\\{host}.json\n"
+         "  dumpconfig --json --output \\\\server\\reports\\{host}.json\n"
          "  dumpconfig merge \\\\server\\reports --requirements cad.json --html fleet.html\n"
          "      every machine's report to the share, then the fleet judged and shown\n"
          "      as a web page\n";
@@ -301,6 +309,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
     if (argument.size() < 2 || argument[0] != '-') {
       if (line.options.merge) {
         line.options.paths.push_back(argument);
+        continue;
+      }
+      if (argument == "merge") {
+        errors.push_back("merge comes first: dumpconfig merge PATH... [OPTION]...");
         continue;
       }
       errors.push_back(Unknown("unexpected argument " + Quoted(argument) + ": dumpconfig takes options only",

@@ -14,7 +14,7 @@ std::string HostKey(const std::string& host) {
 }
 
 std::optional<SkippedFile> ReadMachine(const std::string& path, Model& model) {
-  Json document;
+  Document document;
   if (auto skipped = ReadReportFile(path, kSchema, document, model.header)) return skipped;
   if (std::string misfit = ReadStoredReport(document, model); !misfit.empty())
     return SkippedFile{path, SkipReason::NotAReport, std::move(misfit)};
@@ -29,7 +29,7 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const KeepMachine& ke
   };
   std::unordered_map<std::string, Kept> hosts;
   for (const std::string& path : ListReportFiles(paths, read.skipped)) {
-    Json document;
+    Document document;
     Header header;
     if (auto skipped = ReadReportFile(path, kSchema, document, header)) {
       read.skipped.push_back(std::move(*skipped));
@@ -46,7 +46,7 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const KeepMachine& ke
       read.skipped.push_back({path, SkipReason::NotAReport, std::move(misfit)});
       continue;
     }
-    document = Json();
+    document = Document();
     if (known != hosts.end()) {
       ++read.superseded;
       known->second.generated = model.header.generated.seconds;

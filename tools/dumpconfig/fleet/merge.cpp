@@ -21,6 +21,8 @@ namespace dumpconfig {
 
 namespace {
 
+using Json = nlohmann::ordered_json;
+
 // What the fleet's views need of one machine; the model itself is let go after reading, so that
 // a fleet of thousands fits in little memory.
 struct Machine {
@@ -262,9 +264,11 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
 
-  // Straight to stdout; to a file whole or not at all.
+  // To stdout a megabyte at a time; to a file whole or not at all.
   std::ostringstream buffered;
-  std::ostream& target = options.output.empty() ? out : buffered;
+  ChunkedOutput chunks(out);
+  std::ostream chunked(&chunks);
+  std::ostream& target = options.output.empty() ? chunked : buffered;
   if (options.output.empty() && options.format == "csv") KeepLineEnds();
   if (options.format == "csv")
     WriteFleetCsv(view, !options.noHeader, target);

@@ -38,4 +38,23 @@ bool WriteReportFile(const std::string& path, const std::string& text, std::ostr
   return false;
 }
 
+ChunkedOutput::ChunkedOutput(std::ostream& out) : _Out(out), _Buffer(1 << 20, '\0') {
+  setp(_Buffer.data(), _Buffer.data() + _Buffer.size());
+}
+
+ChunkedOutput::~ChunkedOutput() { sync(); }
+
+ChunkedOutput::int_type ChunkedOutput::overflow(int_type c) {
+  if (sync() != 0) return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+  return traits_type::not_eof(c);
+}
+
+int ChunkedOutput::sync() {
+  _Out.write(pbase(), pptr() - pbase());
+  _Out.flush();
+  setp(_Buffer.data(), _Buffer.data() + _Buffer.size());
+  return _Out ? 0 : -1;
+}
+
 }  // namespace dumpconfig

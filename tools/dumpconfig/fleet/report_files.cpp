@@ -63,7 +63,7 @@ std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
   return files;
 }
 
-std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Json& document,
+std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Document& document,
                                           Header& header) {
   auto skip = [&](SkipReason reason, std::string detail) {
     return SkippedFile{path, reason, std::move(detail)};
@@ -74,8 +74,8 @@ std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, J
   if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
     return skip(SkipReason::Torn, "the file is empty");
   try {
-    document = Json::parse(bytes);
-  } catch (const Json::parse_error& error) {
+    document = Document::parse(bytes);
+  } catch (const Document::parse_error& error) {
     // A writer that stopped part way leaves a document that ends early.
     if (error.byte >= bytes.size()) return skip(SkipReason::Torn, "the document ends early");
     return skip(SkipReason::NotJson, "byte " + std::to_string(error.byte) + ": not JSON");
@@ -85,17 +85,17 @@ std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, J
     return skip(SkipReason::NotAReport, "no \"report\" object");
   const auto field = [&](const char* key) {
     auto found = report->find(key);
-    return found == report->end() ? Json() : *found;
+    return found == report->end() ? Document() : *found;
   };
-  const Json version = field("schema");
+  const Document version = field("schema");
   if (!version.is_number_integer())
     return skip(SkipReason::NotAReport, "report.schema is not a whole number");
   header.schema = version.get<long long>();
   if (header.schema != schema)
     return skip(SkipReason::OtherSchema, "schema " + std::to_string(header.schema) +
                                              ", this dumpconfig reads schema " + std::to_string(schema));
-  const Json host = field("host"), generated = field("generated"), tool = field("tool_version"),
-             skipped = field("skipped");
+  const Document host = field("host"), generated = field("generated"), tool = field("tool_version"),
+                 skipped = field("skipped");
   if (!host.is_string() || host.get_ref<const std::string&>().empty())
     return skip(SkipReason::NotAReport, "report.host is not a host name");
   const auto time =
@@ -106,7 +106,7 @@ std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, J
   header.toolVersion = tool.is_string() ? tool.get<std::string>() : std::string();
   header.skipped.clear();
   if (skipped.is_array())
-    for (const Json& name : skipped)
+    for (const Document& name : skipped)
       if (name.is_string()) header.skipped.push_back(name.get<std::string>());
   return std::nullopt;
 }

@@ -11,7 +11,9 @@
 
 namespace dumpconfig {
 
-using Json = nlohmann::ordered_json;
+// A stored report as parsed. Its keys are looked up, never written back in order, so the faster
+// form of the library serves.
+using Document = nlohmann::json;
 
 // Why a file was not taken; the summary counts each kind.
 enum class SkipReason { Unreadable, Torn, NotJson, NotAReport, OtherSchema };
@@ -32,7 +34,7 @@ std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
 
 // Reads one stored report: its document and its "report" object when it is a whole report of
 // `schema`, otherwise the reason it is skipped.
-std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Json& document,
+std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Document& document,
                                           Header& header);
 
 }  // namespace dumpconfig

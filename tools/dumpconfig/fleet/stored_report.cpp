@@ -6,11 +6,9 @@ namespace dumpconfig {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // The value of one fact as the JSON writer stored it: null for a fact the machine could not
 // report, a date as its seconds since 1970, a version as its text.
-std::string Read(const Json& stored, DataType type, Value& value) {
+std::string Read(const Document& stored, DataType type, Value& value) {
   value = Absent{};
   if (stored.is_null()) return {};
   switch (type) {
@@ -48,29 +46,29 @@ std::string Read(const Json& stored, DataType type, Value& value) {
   return "has an unknown type";
 }
 
-const Json* Member(const Json& object, const char* key) {
+const Document* Member(const Document& object, const char* key) {
   auto found = object.find(key);
   return found == object.end() ? nullptr : &*found;
 }
 
-std::string ReadRows(const Json& rows, const std::string& name, TableValues& table) {
+std::string ReadRows(const Document& rows, const std::string& name, TableValues& table) {
   if (!rows.is_array()) return name + " is not a list";
   const Table& declared = *table.table;
   table.present = true;
   for (std::size_t index = 0; index < rows.size(); ++index) {
-    const Json& row = rows[index];
+    const Document& row = rows[index];
     const std::string where = name + "[" + std::to_string(index) + "]";
     if (!row.is_object()) return where + " is not an object";
     std::string key = std::to_string(index);
     if (declared.rowKey != nullptr) {
-      const Json* named = Member(row, declared.rowKey);
+      const Document* named = Member(row, declared.rowKey);
       if (named == nullptr || !named->is_string()) return where + "." + declared.rowKey + " is not a text";
       key = named->get<std::string>();
     }
     RowValues& values = table.AddRow(std::move(key));
     for (std::size_t at = 0; at < declared.columns.size(); ++at) {
       const Fact& column = declared.columns[at];
-      const Json* stored = Member(row, column.key);
+      const Document* stored = Member(row, column.key);
       if (stored == nullptr) continue;
       if (std::string misfit = Read(*stored, column.type, values.cells[at].value); !misfit.empty())
         return where + "." + column.key + " " + misfit;
@@ -79,7 +77,7 @@ std::string ReadRows(const Json& rows, const std::string& name, TableValues& tab
   return {};
 }
 
-std::string ReadSection(const Json& stored, SectionValues& values) {
+std::string ReadSection(const Document& stored, SectionValues& values) {
   const Section& section = *values.section;
   values.presence = Presence::Reported;
   // A section that is one table ("file") is stored as that table's rows.
@@ -88,13 +86,13 @@ std::string ReadSection(const Json& stored, SectionValues& values) {
   if (!stored.is_object()) return std::string(section.key) + " is not an object";
   for (std::size_t at = 0; at < section.facts.size(); ++at) {
     const Fact& fact = section.facts[at];
-    const Json* member = Member(stored, fact.key);
+    const Document* member = Member(stored, fact.key);
     if (member == nullptr) continue;
     if (std::string misfit = Read(*member, fact.type, values.facts[at].value); !misfit.empty())
       return std::string(section.key) + "." + fact.key + " " + misfit;
   }
   for (TableValues& table : values.tables)
-    if (const Json* rows = Member(stored, table.table->key))
+    if (const Document* rows = Member(stored, table.table->key))
       if (std::string misfit = ReadRows(*rows, std::string(section.key) + "." + table.table->key, table);
           !misfit.empty())
         return misfit;
@@ -103,9 +101,9 @@ std::string ReadSection(const Json& stored, SectionValues& values) {
 
 }  // namespace
 
-std::string ReadStoredReport(const Json& document, Model& model) {
+std::string ReadStoredReport(const Document& document, Model& model) {
   for (SectionValues& section : model.sections) {
-    if (const Json* stored = Member(document, section.section->key)) {
+    if (const Document* stored = Member(document, section.section->key)) {
       if (std::string misfit = ReadSection(*stored, section); !misfit.empty()) return misfit;
     } else {
       for (const std::string& name : model.header.skipped)
