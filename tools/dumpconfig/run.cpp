@@ -7,10 +7,10 @@
 #include "checks.h"
 #include "fleet/files.h"
 #include "fleet/fleet_writers.h"
+#include "fleet/host_name.h"
 #include "fleet/output.h"
 #include "gather.h"
 #include "language.h"
-#include "module_text.h"
 #include "rules.h"
 #include "shown.h"
 #include "text_encoding.h"
@@ -41,7 +41,7 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
   QORDumpConfig config;
   const GatherPlan plan{options.skip, options.environment, options.probes,
                         rules ? FilesNamed(*rules) : std::vector<Probe>()};
-  const Model model = Gather(config, plan, Text(config.GetHostName()), Now());
+  const Model model = Gather(config, plan, HostName(config), Now());
   std::optional<Judgement> judgement;
   if (rules) {
     std::string language = options.language.empty() ? UserLanguage() : options.language;
