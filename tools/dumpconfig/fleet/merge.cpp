@@ -47,6 +47,9 @@ struct View {
 
 constexpr std::size_t kHostField = 0, kGeneratedField = 1, kFirstSettingField = 2;
 
+// A setting's cell as a person reads it: one the machine does not report says so.
+std::string CellShown(const CsvField& field) { return field.text.empty() ? "none" : field.text; }
+
 // "5 machines; 3 skipped (1 torn, 1 not JSON, 1 another schema); 1 older report of a host passed over".
 std::string ReadLine(const View& view) {
   std::size_t counts[kSkipReasons] = {};
@@ -107,7 +110,7 @@ void WriteFleetText(const View& view, std::ostream& out) {
     std::vector<std::string> row = {Printable(machine.fields[kHostField].text),
                                     machine.fields[kGeneratedField].text};
     for (const auto& column : kTableColumns)
-      row.push_back(Printable(machine.fields[FieldOf(column.first)].text));
+      row.push_back(Printable(CellShown(machine.fields[FieldOf(column.first)])));
     if (view.rules) {
       std::size_t failed = 0;
       for (Outcome outcome : machine.outcomes) failed += outcome != Outcome::Pass;
@@ -151,11 +154,21 @@ Json Summary(const View& view) {
   return summary;
 }
 
+// A document's lines after the first, indented to stand inside another.
+std::string Indented(const std::string& text, std::size_t spaces) {
+  std::string indented;
+  for (char c : text) {
+    indented += c;
+    if (c == '\n') indented.append(spaces, ' ');
+  }
+  return indented;
+}
+
 // The summary, then each machine's report as dumpconfig --json writes it, read again from its file
 // one at a time. A file that changed meanwhile is named and left out.
 void WriteFleetJson(const View& view, std::ostream& out, std::ostream& err) {
-  out << "{\n\"summary\": " << Summary(view).dump(2) << ",\n\"machines\": [";
-  const char* separator = "\n";
+  out << "{\n  \"summary\": " << Indented(Summary(view).dump(2), 2) << ",\n  \"machines\": [";
+  const char* separator = "\n    ";
   for (const Machine& machine : view.machines) {
     Model model;
     if (auto skipped = ReadMachine(machine.path, model)) {
@@ -165,10 +178,10 @@ void WriteFleetJson(const View& view, std::ostream& out, std::ostream& err) {
     }
     std::optional<Judgement> judgement;
     if (view.rules) judgement = Judge(*view.rules, model, view.language);
-    out << separator << ReportDocument(model, judgement ? &*judgement : nullptr).dump(2);
-    separator = ",\n";
+    out << separator << Indented(ReportDocument(model, judgement ? &*judgement : nullptr).dump(2), 4);
+    separator = ",\n    ";
   }
-  out << "\n]\n}\n";
+  out << "\n  ]\n}\n";
 }
 
 FleetPage::Kind KindOf(DataType type) {
@@ -207,7 +220,7 @@ FleetPage Page(const View& view) {
         row.push_back({machine.found[at], MarkOf(machine.outcomes[at])});
     } else {
       for (std::size_t at = kFirstSettingField; at < kFirstSettingField + FixedColumns().size(); ++at)
-        row.push_back({machine.fields[at].text});
+        row.push_back({CellShown(machine.fields[at])});
     }
     page.rows.push_back(std::move(row));
   }
