@@ -20,13 +20,13 @@ namespace fs = std::filesystem;
 class FleetFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("fleet-files-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    _Folder = fs::temp_directory_path() / ("fleet-files-" + std::to_string(::getpid()));
+    fs::remove_all(_Folder);
+    fs::create_directories(_Folder);
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override { fs::remove_all(_Folder); }
 
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Path(const std::string& name) const { return (_Folder / name).string(); }
   static std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -36,13 +36,13 @@ class FleetFiles : public ::testing::Test {
   // The names in the folder: nothing else may be left there.
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_))
+    for (const auto& entry : fs::directory_iterator(_Folder))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  fs::path folder_;
+  fs::path _Folder;
 };
 
 TEST_F(FleetFiles, WriteReplacesTheFileAndLeavesNothingBeside) {

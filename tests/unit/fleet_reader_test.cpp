@@ -31,26 +31,26 @@ std::string Memory(double mib) { return ",\"memory\":{\"physical_mib\":" + std::
 class FleetReader : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("fleet-reader-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "sub");
+    _Folder = fs::temp_directory_path() / ("fleet-reader-" + std::to_string(::getpid()));
+    fs::remove_all(_Folder);
+    fs::create_directories(_Folder / "sub");
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override { fs::remove_all(_Folder); }
   std::string Put(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-    return (folder_ / name).string();
+    std::ofstream(_Folder / name, std::ios::binary) << text;
+    return (_Folder / name).string();
   }
   // What each slot holds at the end: host and physical memory.
-  std::map<std::size_t, std::pair<std::string, double>> kept_;
+  std::map<std::size_t, std::pair<std::string, double>> _Kept;
   dumpconfig::FleetRead Read(const std::vector<std::string>& paths) {
     return dumpconfig::ReadFleet(
         paths, [&](std::size_t slot, const dumpconfig::Model& model, const std::string&) {
           const auto& memory = model.Section("memory").Fact("physical_mib").value;
-          kept_[slot] = {model.header.host,
+          _Kept[slot] = {model.header.host,
                          std::holds_alternative<double>(memory) ? std::get<double>(memory) : -1};
         });
   }
-  fs::path folder_;
+  fs::path _Folder;
 };
 
 // The report dumpconfig wrote, read back into the model, writes the same document again.
@@ -59,7 +59,7 @@ TEST_F(FleetReader, StoredReportWritesBackTheSameDocument) {
                         "--json --env --probe simvid.dll --probe nothere.dll --skip opengl,network"};
   for (const char* arguments : runs) {
     SCOPED_TRACE(arguments);
-    const std::string path = (folder_ / "stored.json").string();
+    const std::string path = (_Folder / "stored.json").string();
     ASSERT_EQ(std::system((std::string(DUMPCONFIG_PATH) + " " + arguments + " > " + path).c_str()), 0);
     dumpconfig::Model model;
     auto skipped = dumpconfig::ReadMachine(path, model);
@@ -87,12 +87,12 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   Put("readme.txt", "not looked at");
   Put(".ws1.json.12-0.tmp", whole.substr(0, 10));  // a writer at work
 
-  const dumpconfig::FleetRead read = Read({folder_.string(), (folder_ / "gone.json").string()});
+  const dumpconfig::FleetRead read = Read({_Folder.string(), (_Folder / "gone.json").string()});
 
   EXPECT_EQ(read.machines, 2u);
   EXPECT_EQ(read.superseded, 3u);
   const std::map<std::size_t, std::pair<std::string, double>> expected = {{0, {"WS1", 4}}, {1, {"ws2", 2}}};
-  EXPECT_EQ(kept_, expected);
+  EXPECT_EQ(_Kept, expected);
   const std::vector<std::pair<std::string, SkipReason>> skipped = {
       {"gone.json", SkipReason::Unreadable},    {"array.json", SkipReason::NotAReport},
       {"badtime.json", SkipReason::NotAReport}, {"empty.json", SkipReason::Torn},

@@ -9,47 +9,26 @@
 
 #include "fleet/files.h"
 #include "platform/win32.h"
+#include "tests/wine/temp_folder_wine.h"
 
 namespace {
 
 class WineFleetFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    wchar_t temp[MAX_PATH];
-    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-    folderW_ = std::wstring(temp) + L"fleet-files-" + std::to_wstring(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryW(folderW_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    folder_ = Narrow(folderW_);
-  }
-  void TearDown() override {
-    for (const std::wstring& name : Names()) DeleteFileW((folderW_ + L"\\" + name).c_str());
-    RemoveDirectoryW(folderW_.c_str());
-  }
-  static std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-  std::vector<std::wstring> Names() const {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folderW_ + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-      std::wstring name = found.cFileName;
-      if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-  }
+  std::vector<std::wstring> Names() const { return _Temp.Names(); }
   std::string Read(const std::string& path) {
     std::string bytes;
     EXPECT_EQ(dumpconfig::ReadWholeFile(path, bytes), "");
     return bytes;
   }
 
-  std::wstring folderW_;
-  std::string folder_;
+  winetest::TempFolder _Temp{L"fleet-files"};
+  const std::wstring& _FolderW = _Temp.Path();
+  const std::string _Folder = std::string(_FolderW.begin(), _FolderW.end());  // ASCII
 };
 
 TEST_F(WineFleetFiles, RenameReplacesTheEarlierReport) {
-  const std::string report = folder_ + "\\host.json";
+  const std::string report = _Folder + "\\host.json";
   ASSERT_EQ(dumpconfig::WriteFileAtomically(report, "earlier\n"), "");
   ASSERT_EQ(dumpconfig::WriteFileAtomically(report, "later\n"), "");
   EXPECT_EQ(Read(report), "later\n");  // no line end translated
@@ -57,7 +36,7 @@ TEST_F(WineFleetFiles, RenameReplacesTheEarlierReport) {
 }
 
 TEST_F(WineFleetFiles, ReaderAlwaysFindsOneWholeReport) {
-  const std::string report = folder_ + "\\host.json";
+  const std::string report = _Folder + "\\host.json";
   const std::string versions[] = {std::string(300000, 'a'), std::string(1000, 'b')};
   ASSERT_EQ(dumpconfig::WriteFileAtomically(report, versions[0]), "");
   std::atomic<bool> writing{true};
@@ -90,9 +69,9 @@ TEST_F(WineFleetFiles, ReaderAlwaysFindsOneWholeReport) {
 // A reader that holds the report open without letting it be deleted keeps the rename from
 // happening: the run gives up with the system's reason and leaves the earlier report whole.
 TEST_F(WineFleetFiles, ReportHeldOpenStaysAsItWas) {
-  const std::string report = folder_ + "\\host.json";
+  const std::string report = _Folder + "\\host.json";
   ASSERT_EQ(dumpconfig::WriteFileAtomically(report, "earlier"), "");
-  HANDLE held = CreateFileW((folderW_ + L"\\host.json").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  HANDLE held = CreateFileW((_FolderW + L"\\host.json").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   std::string error = dumpconfig::WriteFileAtomically(report, "later");
@@ -103,11 +82,11 @@ TEST_F(WineFleetFiles, ReportHeldOpenStaysAsItWas) {
 }
 
 TEST_F(WineFleetFiles, MissingFolderGivesTheSystemsReason) {
-  std::string error = dumpconfig::WriteFileAtomically(folder_ + "\\missing\\host.json", "x");
+  std::string error = dumpconfig::WriteFileAtomically(_Folder + "\\missing\\host.json", "x");
   wchar_t text[256] = {};
   FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_PATH_NOT_FOUND, 0,
                  text, 256, nullptr);
-  std::string expected = Narrow(text);
+  std::string expected(text, text + wcslen(text));
   EXPECT_EQ(expected.rfind(error, 0), 0u) << error << " / " << expected;
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(Names().empty());

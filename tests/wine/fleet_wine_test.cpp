@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/wine/temp_folder_wine.h"
 #include "tests/wine/wine_support.h"
 
 namespace {
@@ -47,29 +48,13 @@ class ScopedHostName {
 
 class WineFleet : public ::testing::Test {
  protected:
-  void SetUp() override {
-    wchar_t temp[MAX_PATH];
-    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-    _Folder = std::wstring(temp) + L"qor-fleet-" + std::to_wstring(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryW(_Folder.c_str(), nullptr));
-  }
-  void TearDown() override {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((_Folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do DeleteFileW((_Folder + L"\\" + found.cFileName).c_str());
-      while (FindNextFileW(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryW(_Folder.c_str());
-  }
   static winetest::CommandOutput Dumpconfig(const std::wstring& arguments) {
     winetest::CommandOutput run = winetest::RunCommand(L"dumpconfig.exe " + arguments, true);
     EXPECT_TRUE(run.Started);
     return run;
   }
   bool Exists(const std::wstring& name) const {
-    return GetFileAttributesW((_Folder + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW((_Folder.Path() + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
   // The first field of each CSV row after the header.
   static std::vector<std::string> Hosts(const std::string& csv) {
@@ -81,13 +66,13 @@ class WineFleet : public ::testing::Test {
     return hosts;
   }
 
-  std::wstring _Folder;
+  winetest::TempFolder _Folder{L"qor-fleet"};
 };
 
 TEST_F(WineFleet, ReportsLeftInAFolderMergeWithEachHostInTheTable) {
   const std::string host = SystemHostName();
   ASSERT_FALSE(host.empty());
-  const std::wstring pattern = L"--json --output \"" + _Folder + L"\\{host}.json\"";
+  const std::wstring pattern = L"--json --output \"" + _Folder.Path() + L"\\{host}.json\"";
   winetest::CommandOutput run = Dumpconfig(pattern);
   ASSERT_EQ(run.ExitCode, 0u) << run.Text;
   EXPECT_EQ(run.Text, "");  // the report went to the file
@@ -101,13 +86,13 @@ TEST_F(WineFleet, ReportsLeftInAFolderMergeWithEachHostInTheTable) {
     EXPECT_TRUE(Exists(station + L".json"));
   }
 
-  run = Dumpconfig(L"merge \"" + _Folder + L"\" --format csv");
+  run = Dumpconfig(L"merge \"" + _Folder.Path() + L"\" --format csv");
   ASSERT_EQ(run.ExitCode, 0u) << run.Text;
   std::vector<std::string> expected = {host, "\xd1\x81\xd1\x82\xd0\xb0\xd0\xbd\xd1\x86\xd0\xb8\xd1\x8f-07"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Hosts(run.Text), expected) << run.Text;
 
-  run = Dumpconfig(L"merge \"" + _Folder + L"\"");
+  run = Dumpconfig(L"merge \"" + _Folder.Path() + L"\"");
   ASSERT_EQ(run.ExitCode, 0u) << run.Text;
   EXPECT_NE(run.Text.find("Fleet: 2 machines\r\n"), std::string::npos) << run.Text;
   EXPECT_NE(run.Text.find("\r\n  " + host + "  "), std::string::npos) << run.Text;
