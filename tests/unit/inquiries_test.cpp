@@ -24,11 +24,12 @@ TEST_F(InquiriesTest, HostNameIsWhatTheLibraryWrote) {
       {"no name", u"simhost", true, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     m.system().computerNames[ComputerNameDnsHostname] = c.host;
     if (c.fails) m.FailAlways(sim::Call::GetComputerNameExW, ERROR_ACCESS_DENIED);
     QORDumpConfig config;
-    EXPECT_STREQ(config.GetHostName().ConvertToChar(), c.expected.c_str()) << c.name;
+    EXPECT_STREQ(config.GetHostName().ConvertToChar(), c.expected.c_str());
   }
 }
 
@@ -107,11 +108,12 @@ TEST_F(InquiriesTest, EnvironmentListingIsExactlyOneString) {
       {"unreadable environment", {u"PATH=C:\\windows"}, true, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     machine.system().environment = c.environment;
     if (c.blockFails) machine.Fail(sim::Call::GetEnvironmentStringsW, ERROR_NOT_ENOUGH_MEMORY);
     QORListValQORUnicodeString variables = QORDumpConfig::GetRegistryVariables();
-    ASSERT_EQ(variables.Size(), 1) << c.name;
-    EXPECT_STREQ(variables[1].ConvertToChar(), c.expected) << c.name;
+    ASSERT_EQ(variables.Size(), 1);
+    EXPECT_STREQ(variables[1].ConvertToChar(), c.expected);
     ExpectNothingOpen();
   }
 }

@@ -29,13 +29,14 @@ TEST_F(SnapshotTest, ClockSpeedFromTheMhzValue) {
       {"longer than 512 bytes", true, REG_BINARY, sim::Bytes(513, 1), 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     if (c.keyPresent) m.registry().SetValue(HKEY_LOCAL_MACHINE, kProcessorKey, u"~MHz", c.type, c.data);
     {
       QORDumpConfig config;
-      EXPECT_EQ(config.GetClockSpeed(), c.expected) << c.name;
+      EXPECT_EQ(config.GetClockSpeed(), c.expected);
     }
-    EXPECT_EQ(m.ledger().OpenCount(), 0u) << c.name << "\n" << m.ledger().Describe();
+    EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
   }
 }
 

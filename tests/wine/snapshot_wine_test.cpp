@@ -64,7 +64,8 @@ TEST(WineSnapshot, PhysicalMemoryIsTheSystemFigure) {
   const long long hostBytes = static_cast<long long>(*memTotalKiB) * 1024;
   EXPECT_LE(std::llabs(hostBytes - static_cast<long long>(found)), 1ll << 20)
       << "found " << found << " bytes, /proc/meminfo MemTotal " << *memTotalKiB << " kB";
-  EXPECT_EQ(status_code, found < required ? -1 : 0) << "found " << found << ", required " << required;
+  EXPECT_EQ(status_code, found < required ? QORMemoryCheck::TooLittle : QORMemoryCheck::Enough)
+      << "found " << found << ", required " << required;
 }
 
 // Every accessor defined so far, as text, so that two objects can be compared answer by answer.
