@@ -50,8 +50,12 @@ struct QORSnapshotStages;
 class QORDUMPCONFIG_API QORDumpConfig {
  public:
   // Copies, assignment and destruction are member by member: a copy has a reference DLL list
-  // of its own (QORDLLList), and the list, declared last but one, is released first.
+  // of its own (QORDLLList), and the list, declared last but one, is released first. They are
+  // defaulted in the module, so that the module exports them with the rest of the class.
   QORDumpConfig();
+  QORDumpConfig(const QORDumpConfig& other);
+  QORDumpConfig& operator=(const QORDumpConfig& other);
+  ~QORDumpConfig();
 
   // Runtime DLLs.
   int GetNbDLL();

@@ -6,6 +6,7 @@
 
 #include "QORDumpConfig.h"
 #include "machine_fixture.h"
+#include "tests/common/snapshot_answers.h"
 
 namespace {
 
@@ -82,13 +83,26 @@ TEST_F(LocaleTest, UnknownLocaleGivesAnEmptyName) {
   EXPECT_STREQ(config.GetLocale().ConvertToChar(), "");
 }
 
-TEST_F(InquiriesTest, MultiLanguageChangesNothing) {
+// The seven settings are asked for at each call and not passed on: neither the object nor the
+// machine changes.
+TEST_F(InquiriesTest, MultiLanguageAsksTheLanguageSettingsAndChangesNothing) {
+  const sim::Call settings[] = {sim::Call::GetSystemDefaultLCID,
+                                sim::Call::GetUserDefaultLCID,
+                                sim::Call::GetThreadLocale,
+                                sim::Call::GetACP,
+                                sim::Call::GetSystemDefaultUILanguage,
+                                sim::Call::GetUserDefaultUILanguage,
+                                sim::Call::GetOEMCP};
   machine.registry().SetDword(HKEY_LOCAL_MACHINE, kProcessorKey, u"~MHz", 2400);
   QORDumpConfig config;
+  const auto answers = SnapshotAnswers(config);
+  int calls = 0;
   for (auto [first, second] : {std::pair{0, 0}, std::pair{-1, INT_MAX}, std::pair{INT_MIN, 7}}) {
+    SCOPED_TRACE(testing::Message() << first << ", " << second);
     config.MultiLanguage(first, second);
-    EXPECT_EQ(config.GetClockSpeed(), 2400u);
-    EXPECT_EQ(config.GetNbDLL(), 5);
+    ++calls;
+    for (sim::Call call : settings) EXPECT_EQ(machine.Calls(call), calls) << sim::CallName(call);
+    EXPECT_EQ(SnapshotAnswers(config), answers);
   }
   ExpectNothingOpen();
 }
