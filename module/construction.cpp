@@ -1,4 +1,4 @@
-// QORDumpConfig(): the snapshot of the machine; copies, assignment and destruction.
+// QORDumpConfig(): the snapshot of the machine; copying and destruction.
 #include "core/snapshot_stages.h"
 
 // Every string field starts empty and every number 0 (the member initialisers), then the

@@ -49,10 +49,10 @@ struct QORSnapshotStages;
 
 class QORDUMPCONFIG_API QORDumpConfig {
  public:
-  // Copies, assignment and destruction are member by member: a copy has a reference DLL list
-  // of its own (QORDLLList), and the list, declared last but one, is released first. They are
-  // defaulted in the module, so that the module exports them with the rest of the class.
   QORDumpConfig();
+  // Member by member, as the compiler writes them (defined in the module, so callers link to
+  // the module's own): a copy has a reference DLL list of its own (QORDLLList), and the list,
+  // declared last but one, is released first.
   QORDumpConfig(const QORDumpConfig& other);
   QORDumpConfig& operator=(const QORDumpConfig& other);
   ~QORDumpConfig();

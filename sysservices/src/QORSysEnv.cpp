@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "platform/win32.h"
-#include "utf16.h"
 
 void QORSysEnv::List(QORUnicodeString& listing, Value kind) {
   std::u16string text;
   if (WCHAR* block = GetEnvironmentStringsW()) {
-    for (const char16_t* entry = qx0base::AsUtf16(block); *entry != 0;) {
+    for (const char16_t* entry = qor::AsUtf16(block); *entry != 0;) {
       std::u16string line(entry);
       entry += line.size() + 1;
       std::size_t equals = line.find(u'=', 1);

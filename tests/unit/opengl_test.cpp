@@ -49,7 +49,7 @@ class OpenGLTest : public MachineTest {
   }
 };
 
-const std::vector<int> kUntouched = {kUnwritten, kUnwritten, kUnwritten, kUnwritten};
+const std::vector<int> kOutputsUnwritten = {kUnwritten, kUnwritten, kUnwritten, kUnwritten};
 
 TEST_F(OpenGLTest, VersionTextsAndVerdicts) {
   struct Case {
@@ -63,16 +63,16 @@ TEST_F(OpenGLTest, VersionTextsAndVerdicts) {
       {"0.9", QOROpenGLCheck::Older, {1, 0, 0, 9}},
       {"1.-1", QOROpenGLCheck::Older, {1, 0, 1, -1}},
       {" 3.3 (Core Profile)", QOROpenGLCheck::Available, {1, 0, 3, 3}},
-      {std::nullopt, QOROpenGLCheck::NoContext, kUntouched},
-      {"", QOROpenGLCheck::NoContext, kUntouched},
-      {"OpenGL ES 3.2", QOROpenGLCheck::NoContext, kUntouched},
-      {"4", QOROpenGLCheck::NoContext, kUntouched},
-      {"4.", QOROpenGLCheck::NoContext, kUntouched},
-      {"4 .6", QOROpenGLCheck::NoContext, kUntouched},
-      {"4.x", QOROpenGLCheck::NoContext, kUntouched},
-      {"99999999999.0", QOROpenGLCheck::NoContext, kUntouched},
-      {"1.99999999999", QOROpenGLCheck::NoContext, kUntouched},
-      {std::string(100000, '9'), QOROpenGLCheck::NoContext, kUntouched},
+      {std::nullopt, QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"OpenGL ES 3.2", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"4", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"4.", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"4 .6", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"4.x", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"99999999999.0", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"1.99999999999", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {std::string(100000, '9'), QOROpenGLCheck::NoContext, kOutputsUnwritten},
   };
   QORDumpConfig config;
   for (const auto& c : cases) {
@@ -165,7 +165,7 @@ TEST_F(OpenGLTest, EveryFailingStepReleasesWhatItTook) {
     Run run = Check(config);
     EXPECT_EQ(run.result, c.result);
     EXPECT_EQ(run.outputs,
-              c.result == QOROpenGLCheck::Available ? (std::vector<int>{1, 0, 4, 6}) : kUntouched);
+              c.result == QOROpenGLCheck::Available ? (std::vector<int>{1, 0, 4, 6}) : kOutputsUnwritten);
     ExpectOnlyTheClassHeld(c.name);
   }
 }
@@ -183,7 +183,7 @@ TEST_F(OpenGLTest, MachineWithoutOpenGL) {
     SCOPED_TRACE(missingEntry ? "an entry point missing" : "no library");
     Run run = Check(onThisMachine);
     EXPECT_EQ(run.result, QOROpenGLCheck::NoLibrary);
-    EXPECT_EQ(run.outputs, kUntouched);
+    EXPECT_EQ(run.outputs, kOutputsUnwritten);
     EXPECT_EQ(m.Calls(sim::Call::RegisterClassW) + m.Calls(sim::Call::CreateWindowExA), 0);
     EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
   }
@@ -221,7 +221,7 @@ TEST_F(OpenGLTest, FailedRegistrationIsNotTriedAgain) {
   machine.Fail(sim::Call::RegisterClassW, ERROR_NOT_ENOUGH_MEMORY);
   Run first = Check(config);
   EXPECT_EQ(first.result, QOROpenGLCheck::NoContext);
-  EXPECT_EQ(first.outputs, kUntouched);
+  EXPECT_EQ(first.outputs, kOutputsUnwritten);
   EXPECT_EQ(machine.Calls(sim::Call::CreateWindowExA), 0);
   ExpectOnlyTheClassHeld("registration failed");
   // The window then is the system's edit control, and the check goes on with it.
