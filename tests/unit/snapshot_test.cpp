@@ -83,11 +83,12 @@ void Furnish(sim::Workstation& m, int seed, bool versionedDriver) {
   for (int index : {HORZRES, VERTRES, VREFRESH, PLANES, BITSPIXEL, NUMCOLORS, COLORRES})
     m.display().caps[index] = ++cap;
 
+  // Each hardware text is its value's name after "HardwareInformation.", and the seed.
   const char16_t* adapterKey = u"System\\ControlSet001\\Services\\simvid\\Device0";
-  for (const char16_t* name : {u"HardwareInformation.AdapterString", u"HardwareInformation.BiosString",
-                               u"HardwareInformation.ChipType", u"HardwareInformation.DacType"})
-    m.registry().SetValue(HKEY_LOCAL_MACHINE, adapterKey, name, REG_BINARY,
-                          sim::Utf16Bytes(std::u16string(name).substr(20) + u" " + tag));
+  const std::u16string prefix = u"HardwareInformation.";
+  for (const char16_t* name : {u"AdapterString", u"BiosString", u"ChipType", u"DacType"})
+    m.registry().SetValue(HKEY_LOCAL_MACHINE, adapterKey, prefix + name, REG_BINARY,
+                          sim::Utf16Bytes(name + (u" " + tag)));
   m.registry().SetValue(HKEY_LOCAL_MACHINE, adapterKey, u"HardwareInformation.MemorySize", REG_BINARY,
                         sim::DwordBytes(static_cast<DWORD>(seed) << 20));
 
