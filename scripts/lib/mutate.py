@@ -10,9 +10,11 @@ rebuilt incrementally and run: a mutant it fails (a failed test, a crash or a ha
 one it passes survived, and one for which no default compiles did not build. Defaulted and
 deleted functions have no body and are left out; lambdas are part of the body around them.
 
-Every file is written back after its mutant. A copy of each file under mutation is kept in
-build/mutate/pristine until the run ends, so a run that was killed outright is repaired at the
-start of the next one.
+The mutants are made in a copy of the tree (build/mutate/tree, brought up to date with the tree
+at the start of each run, so that only what changed is rebuilt), never in the tree itself, which
+may be edited, built and committed meanwhile. In the copy, every file is written back after its
+mutant and when the run is stopped; a mutant left there by a run that was killed outright is
+replaced by the next run's update.
 """
 
 import argparse
@@ -30,9 +32,11 @@ import clang.cindex as ci
 
 ROOT = Path(__file__).resolve().parents[2]
 FOLDERS = ("module", "core", "machine", "graphics", "dllcheck", "network", "fileversion")
-BUILD = ROOT / "build" / "mutate"
-PRISTINE = BUILD / "pristine"
+WORK = ROOT / "build" / "mutate"
+TREE = WORK / "tree"  # the copy the mutants are made in
+BUILD = WORK / "build"
 SUITE = BUILD / "bin" / "unit_tests"
+NOT_COPIED = {"build", ".git"}  # at the top of the tree
 SUITE_TIMEOUT = 120  # seconds; a mutant that hangs the suite counts as caught
 
 FUNCTIONS = {
@@ -72,8 +76,36 @@ def run(command, log=None, timeout=None):
 
 
 def in_folders(path):
-    relative = os.path.relpath(os.path.realpath(path), ROOT)
+    relative = os.path.relpath(os.path.realpath(path), TREE)
     return relative.split(os.sep)[0] in FOLDERS, relative
+
+
+def update_copy():
+    """Makes the copy hold exactly the tree's files; a file is written only when it differs, so
+    the copy's build stays incremental."""
+    wanted = set()
+    for folder, subfolders, files in os.walk(ROOT):
+        here = Path(folder)
+        if here == ROOT:
+            subfolders[:] = [name for name in subfolders if name not in NOT_COPIED]
+        subfolders[:] = [name for name in subfolders if name != "__pycache__"]
+        for name in files:
+            source = here / name
+            relative = source.relative_to(ROOT)
+            wanted.add(relative)
+            target = TREE / relative
+            content = source.read_bytes()
+            if not target.is_file() or target.read_bytes() != content:
+                target.parent.mkdir(parents=True, exist_ok=True)
+                target.write_bytes(content)
+                shutil.copymode(source, target)
+    for folder, _, files in os.walk(TREE, topdown=False):
+        for name in files:
+            target = Path(folder) / name
+            if target.relative_to(TREE) not in wanted:
+                target.unlink()
+        if not os.listdir(folder) and Path(folder) != TREE:
+            os.rmdir(folder)
 
 
 def resource_dir():
@@ -140,49 +172,35 @@ def find_mutants():
             if not inside or body is None:
                 continue
             start, end = body.extent.start.offset, body.extent.end.offset
-            text = (ROOT / path).read_bytes()
+            text = (TREE / path).read_bytes()
             if text[start:start + 1] != b"{" or text[end - 1:end] != b"}":
                 continue  # defaulted: no body of its own
+            bodies = default_bodies(cursor)
+            if b"".join(text[start:end].split()) == "".join(bodies[0].split()).encode():
+                continue  # the body is the default already (a constructor whose work is its initialisers)
             key = (path, start)
             if key not in mutants:
-                mutants[key] = Mutant(path, body.extent.start.line, qualified_name(cursor), start, end,
-                                      default_bodies(cursor))
+                mutants[key] = Mutant(path, body.extent.start.line, qualified_name(cursor), start, end, bodies)
     return [mutants[key] for key in sorted(mutants)]
 
 
-class Tree:
-    """The files under mutation: written back after each mutant, and after a run that was killed."""
+class Copy:
+    """The files of the copy under mutation, written back after each mutant."""
 
     def __init__(self):
         self.originals = {}
 
-    def repair_leftovers(self):
-        for saved in PRISTINE.rglob("*") if PRISTINE.exists() else []:
-            if saved.is_file():
-                target = ROOT / saved.relative_to(PRISTINE)
-                target.write_bytes(saved.read_bytes())
-                print(f"mutate: restored {target.relative_to(ROOT)} from an interrupted run")
-        shutil.rmtree(PRISTINE, ignore_errors=True)
-
     def mutate(self, mutant, body):
-        if mutant.path not in self.originals:
-            original = (ROOT / mutant.path).read_bytes()
-            self.originals[mutant.path] = original
-            saved = PRISTINE / mutant.path
-            saved.parent.mkdir(parents=True, exist_ok=True)
-            saved.write_bytes(original)
-        original = self.originals[mutant.path]
-        (ROOT / mutant.path).write_bytes(original[:mutant.start] + body.encode() + original[mutant.end:])
+        original = self.originals.setdefault(mutant.path, (TREE / mutant.path).read_bytes())
+        (TREE / mutant.path).write_bytes(original[:mutant.start] + body.encode() + original[mutant.end:])
 
     def restore(self, path):
-        (ROOT / path).write_bytes(self.originals[path])
+        (TREE / path).write_bytes(self.originals[path])
 
     def restore_all(self):
         for path in self.originals:
             self.restore(path)
-            (PRISTINE / path).unlink(missing_ok=True)
         self.originals.clear()
-        shutil.rmtree(PRISTINE, ignore_errors=True)
 
 
 def build(jobs):
@@ -205,7 +223,7 @@ def run_suite():
 
 def stop(*_):
     """Ctrl-C, SIGTERM and a closed terminal end the run through the `finally` that restores the
-    tree (also when the run was started with SIGINT ignored, as a background job is)."""
+    copy (also when the run was started with SIGINT ignored, as a background job is)."""
     raise KeyboardInterrupt
 
 
@@ -216,28 +234,28 @@ def main():
     parser.add_argument("--list", action="store_true", help="list the mutants and stop")
     options = parser.parse_args()
 
-    BUILD.mkdir(parents=True, exist_ok=True)
+    WORK.mkdir(parents=True, exist_ok=True)
     # One run at a time: the lock goes with the process, however it ends.
-    lock = open(BUILD / "lock", "w")
+    lock = open(WORK / "lock", "w")
     try:
         fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
     except BlockingIOError:
         sys.exit("mutate: another run is in progress on this tree")
     for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(number, stop)
-    tree = Tree()
+    copy = Copy()
     try:
-        tree.repair_leftovers()
-        return mutate_all(tree, options)
+        update_copy()
+        return mutate_all(copy, options)
     except KeyboardInterrupt:
         print("mutate: interrupted", flush=True)
         return 130
     finally:
-        tree.restore_all()
+        copy.restore_all()
 
 
-def mutate_all(tree, options):
-    code, output = run(["cmake", "-S", str(ROOT), "-B", str(BUILD), "-DCMAKE_BUILD_TYPE=Debug",
+def mutate_all(copy, options):
+    code, output = run(["cmake", "-S", str(TREE), "-B", str(BUILD), "-DCMAKE_BUILD_TYPE=Debug",
                         "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"], log=BUILD / "configure.log")
     if code != 0:
         sys.exit(f"mutate: configuring {BUILD} failed:\n{output[-3000:]}")
@@ -251,21 +269,21 @@ def mutate_all(tree, options):
         return 0
 
     if not build(options.jobs):
-        sys.exit(f"mutate: the unmutated tree does not build (log: {BUILD / 'last-build.log'})")
+        sys.exit(f"mutate: the tree does not build (log: {BUILD / 'last-build.log'})")
     failure = run_suite()
     if failure is not None:
-        sys.exit(f"mutate: the suite fails on the unmutated tree ({failure})")
+        sys.exit(f"mutate: the suite fails without a mutant ({failure})")
 
     tally = {"caught": 0, "survived": 0, "did not build": 0}
     for mutant in mutants:
         outcome, detail = "did not build", ""
         for body in mutant.bodies:
-            tree.mutate(mutant, body)
+            copy.mutate(mutant, body)
             if build(options.jobs):
                 failure = run_suite()
                 outcome, detail = ("caught", failure) if failure else ("survived", body)
                 break
-        tree.restore(mutant.path)
+        copy.restore(mutant.path)
         tally[outcome] += 1
         print(f"{outcome:14} {mutant.where():40} {mutant.name}  {detail}", flush=True)
     print(f"{len(mutants)} mutants: {tally['caught']} caught, {tally['survived']} survived, "
