@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kRequiredMajor = 1;
-constexpr int kRequiredMinor = 0;
-
 // One "%d" field: blanks, a sign and digits; false when there is none or it does not fit an int.
 bool ReadInt(const char*& text, int* value) {
   char* end = nullptr;
@@ -55,11 +52,12 @@ int QORDumpConfig::CheckOpenGL(int& requiredMajor, int& requiredMinor, int& foun
   int minor = 0;
   if (!gl._MakeCurrent(dc.Get(), context.Get()) || !ReadVersion(gl._GetString(GL_VERSION), &major, &minor))
     return QOROpenGLCheck::NoContext;
-  requiredMajor = kRequiredMajor;
-  requiredMinor = kRequiredMinor;
+  requiredMajor = QOROpenGLCheck::RequiredMajor;
+  requiredMinor = QOROpenGLCheck::RequiredMinor;
   foundMajor = major;
   foundMinor = minor;
-  return major > kRequiredMajor || (major == kRequiredMajor && minor >= kRequiredMinor)
+  return major > QOROpenGLCheck::RequiredMajor ||
+                 (major == QOROpenGLCheck::RequiredMajor && minor >= QOROpenGLCheck::RequiredMinor)
              ? QOROpenGLCheck::Available
              : QOROpenGLCheck::Older;
 }

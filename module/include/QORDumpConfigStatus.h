@@ -36,15 +36,16 @@ struct QORProcessorCheck {
   };
 };
 
-// CheckOpenGL.
+// CheckOpenGL, and the version it requires.
 struct QOROpenGLCheck {
   enum Status : int { Available = 0, Older = 1, NoLibrary = -1, NoContext = -2 };
+  static constexpr int RequiredMajor = 1;
+  static constexpr int RequiredMinor = 0;
   static constexpr QORStatusInfo Statuses[] = {
       {Available, "Available", "available in the required version"},
       {Older, "Older", "available, but older than required"},
       {NoLibrary, "NoLibrary", "no OpenGL library"},
-      {NoContext, "NoContext",
-       "the window, its pixel format or a rendering context could not be set up, or no version was read"},
+      {NoContext, "NoContext", "no rendering context could be made, or no version read"},
   };
 };
 
@@ -54,9 +55,9 @@ struct QORDLLCheck {
   enum Status : int { Meets = 0, MajorOrMinorTooOld = -1, BuildTooOld = -2, MissingOrTooEarly = -3 };
   static constexpr QORStatusInfo Statuses[] = {
       {Meets, "Meets", "the version meets the minimum"},
-      {MajorOrMinorTooOld, "MajorOrMinorTooOld", "the major or minor version is below the minimum"},
-      {BuildTooOld, "BuildTooOld", "major and minor are the minimum's, the build or revision is below it"},
-      {MissingOrTooEarly, "MissingOrTooEarly", "no version resource, and missing or dated too early"},
+      {MajorOrMinorTooOld, "MajorOrMinorTooOld", "the major or minor version is too old"},
+      {BuildTooOld, "BuildTooOld", "the build or revision is too old"},
+      {MissingOrTooEarly, "MissingOrTooEarly", "missing, or dated too early"},
   };
 };
 
@@ -81,25 +82,22 @@ struct QORNetworkCheck {
     AdapterStatusFailed = -3,
   };
   static constexpr QORStatusInfo RegistryStatuses[] = {
-      {NoNewAddress, "NoNewAddress", "no adapter listed; the caller's own addresses kept NetBIOS away"},
+      {NoNewAddress, "NoNewAddress", "no new address"},
       {AddressRead, "AddressRead", "an address was read from a driver"},
       {WrongAddressLength, "WrongAddressLength",
-       "no address read; the last failing adapter's driver answered other than 6 bytes"},
-      {QueryFailed, "QueryFailed", "no address read; the last failing adapter's query call failed"},
-      {DeviceNotOpened, "DeviceNotOpened",
-       "no address read; the last failing adapter's device could not be opened"},
+       "no address read; a driver answered with other than 6 bytes"},
+      {QueryFailed, "QueryFailed", "no address read; a driver query failed"},
+      {DeviceNotOpened, "DeviceNotOpened", "no address read; a device could not be opened"},
       {CardsKeyNotOpened, "CardsKeyNotOpened", "the network-cards key cannot be opened"},
       {AdapterKeyNotOpened, "AdapterKeyNotOpened", "an adapter's key cannot be opened"},
       {ServiceNameNotRead, "ServiceNameNotRead", "an adapter's service name cannot be read"},
   };
   static constexpr QORStatusInfo NetbiosStatuses[] = {
-      {NoNewAddress, "NoNewAddress", "no LANA gave a new address"},
-      {NoLanaOrOtherAdapter, "NoLanaOrOtherAdapter",
-       "the LANA enumeration failed or listed none, or the last new address is of another adapter type"},
-      {Ethernet, "Ethernet", "the last new address is of an Ethernet adapter"},
-      {TokenRing, "TokenRing", "the last new address is of a Token Ring adapter"},
-      {ResetFailed, "ResetFailed", "the reset of the last LANA that changed the status failed"},
-      {AdapterStatusFailed, "AdapterStatusFailed",
-       "the adapter status request of the last LANA that changed the status failed"},
+      {NoNewAddress, "NoNewAddress", "no new address"},
+      {NoLanaOrOtherAdapter, "NoLanaOrOtherAdapter", "no LANA listed, or an adapter of another type"},
+      {Ethernet, "Ethernet", "an Ethernet adapter"},
+      {TokenRing, "TokenRing", "a Token Ring adapter"},
+      {ResetFailed, "ResetFailed", "the reset of a LANA failed"},
+      {AdapterStatusFailed, "AdapterStatusFailed", "the adapter status request failed"},
   };
 };

@@ -35,4 +35,13 @@ TEST(NetworkPathTest, NamedFromStatusCaseAndDescriptions) {
   }
 }
 
+TEST(NetworkStatusMeaningTest, EachStatusInTheWordsOfItsPath) {
+  for (const QORStatusInfo& status : QORNetworkCheck::RegistryStatuses)
+    EXPECT_EQ(dumpconfig::NetworkStatusMeaning(status.Value, "registry"), status.Meaning);
+  for (const QORStatusInfo& status : QORNetworkCheck::NetbiosStatuses)
+    EXPECT_EQ(dumpconfig::NetworkStatusMeaning(status.Value, "NetBIOS"), status.Meaning);
+  EXPECT_EQ(dumpconfig::NetworkStatusMeaning(QORNetworkCheck::AddressRead, "registry or NetBIOS"),
+            "an address was read from a driver; by NetBIOS: no LANA listed, or an adapter of another type");
+}
+
 }  // namespace
