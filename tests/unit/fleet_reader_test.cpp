@@ -84,6 +84,7 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   Put("nohost.json", Report("", "2026-01-01T00:00:00Z"));
   Put("badtime.json", Report("ws4", "yesterday"));
   Put("misfit.json", Report("ws5", "2026-01-01T00:00:00Z", ",\"memory\":{\"physical_mib\":\"lots\"}"));
+  Put("huge.json", std::string(16 << 20, ' ') + whole);  // read no further than a report can be long
   Put("readme.txt", "not looked at");
   Put(".ws1.json.12-0.tmp", whole.substr(0, 10));  // a writer at work
 
@@ -96,9 +97,9 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   const std::vector<std::pair<std::string, SkipReason>> skipped = {
       {"gone.json", SkipReason::Unreadable},    {"array.json", SkipReason::NotAReport},
       {"badtime.json", SkipReason::NotAReport}, {"empty.json", SkipReason::Torn},
-      {"misfit.json", SkipReason::NotAReport},  {"nohost.json", SkipReason::NotAReport},
-      {"notjson.json", SkipReason::NotJson},    {"schema.json", SkipReason::OtherSchema},
-      {"torn.json", SkipReason::Torn},
+      {"huge.json", SkipReason::NotAReport},    {"misfit.json", SkipReason::NotAReport},
+      {"nohost.json", SkipReason::NotAReport},  {"notjson.json", SkipReason::NotJson},
+      {"schema.json", SkipReason::OtherSchema}, {"torn.json", SkipReason::Torn},
   };
   ASSERT_EQ(read.skipped.size(), skipped.size());
   for (std::size_t i = 0; i < skipped.size(); ++i) {

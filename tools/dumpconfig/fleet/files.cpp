@@ -9,4 +9,8 @@ std::string TemporaryPath(const std::string& path, unsigned long process, unsign
          std::to_string(attempt) + ".tmp";
 }
 
+std::string TooLarge(std::size_t limit) {
+  return "it is larger than " + std::to_string(limit >> 20) + " MiB";
+}
+
 }  // namespace dumpconfig

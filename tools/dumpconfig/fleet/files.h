@@ -12,8 +12,14 @@ namespace dumpconfig {
 // and `path` is as it was.
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
 
-// Reads the whole file. Other programs may go on writing, renaming over or deleting it meanwhile.
-std::string ReadWholeFile(const std::string& path, std::string& bytes);
+// Reads the whole file, up to `limit` bytes: a larger one is refused ("it is larger than N MiB")
+// before it fills the memory. Other programs may go on writing, renaming over or deleting it
+// meanwhile.
+constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit = kNoLimit);
+
+// The message of a file over the limit.
+std::string TooLarge(std::size_t limit);
 
 // Standard output without the line-end translation of Windows' text mode, for the formats whose
 // line ends are their own (CSV's CRLF, the exposition format's LF). Nothing elsewhere.

@@ -52,7 +52,7 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
   return {};
 }
 
-std::string ReadWholeFile(const std::string& path, std::string& bytes) {
+std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Reason(errno);
   bytes.clear();
@@ -64,6 +64,10 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes) {
     if (got < 0) error = errno;
     if (got <= 0) break;
     bytes.append(chunk, static_cast<std::size_t>(got));
+    if (bytes.size() > limit) {
+      ::close(fd);
+      return TooLarge(limit);
+    }
   }
   ::close(fd);
   return error == 0 ? std::string() : Reason(error);

@@ -93,7 +93,7 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
   return {};
 }
 
-std::string ReadWholeFile(const std::string& path, std::string& bytes) {
+std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
   Handle file = Hold(CreateFileW(Wide(path).c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -105,6 +105,7 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes) {
     if (!ReadFile(file.get(), chunk, sizeof(chunk), &got, nullptr)) return Reason(GetLastError());
     if (got == 0) return {};
     bytes.append(chunk, got);
+    if (bytes.size() > limit) return TooLarge(limit);
   }
 }
 

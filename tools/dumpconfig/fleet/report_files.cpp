@@ -11,6 +11,8 @@ namespace dumpconfig {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t kMaxReportBytes = 16u << 20;
+
 const char* SkipReasonName(SkipReason reason) {
   switch (reason) {
     case SkipReason::Unreadable:
@@ -69,8 +71,9 @@ std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, D
     return SkippedFile{path, reason, std::move(detail)};
   };
   std::string bytes;
-  if (std::string error = ReadWholeFile(path, bytes); !error.empty())
-    return skip(SkipReason::Unreadable, error);
+  // A report is some kilobytes; a file far beyond that is no report, and is not read whole.
+  if (std::string error = ReadWholeFile(path, bytes, kMaxReportBytes); !error.empty())
+    return skip(error == TooLarge(kMaxReportBytes) ? SkipReason::NotAReport : SkipReason::Unreadable, error);
   if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
     return skip(SkipReason::Torn, "the file is empty");
   try {
