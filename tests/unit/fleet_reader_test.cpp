@@ -107,8 +107,9 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
     EXPECT_EQ(fs::path(read.skipped[i].path).filename(), skipped[i].first);
     EXPECT_EQ(read.skipped[i].reason, skipped[i].second);
   }
-  EXPECT_EQ(read.skipped[4].detail, "memory.physical_mib is not a number");
-  EXPECT_EQ(read.skipped[7].detail,
+  EXPECT_EQ(read.skipped[4].detail, "it is larger than 16 MiB");
+  EXPECT_EQ(read.skipped[5].detail, "memory.physical_mib is not a number");
+  EXPECT_EQ(read.skipped[8].detail,
             "schema 99, this dumpconfig reads schema " + std::to_string(dumpconfig::kSchema));
 }
 
