@@ -1,5 +1,7 @@
 #include "core/version_data.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace qor {
@@ -12,12 +14,19 @@ VersionData::VersionData(const WideString& path) {
   if (!_Read) _Block.reset();  // an unread block is given back at once
 }
 
+std::size_t VersionData::BytesInBlock(const void* value, UINT length) const {
+  const auto begin = reinterpret_cast<std::uintptr_t>(_Block->As<void>());
+  const auto at = reinterpret_cast<std::uintptr_t>(value);
+  if (at < begin || at - begin >= _Size) return 0;
+  return std::min<std::size_t>(length, _Size - (at - begin));
+}
+
 bool VersionData::FixedFileVersion(DWORD* versionMS, DWORD* versionLS) const {
   if (!_Read) return false;
   LPVOID value = nullptr;
   UINT length = 0;
-  if (!VerQueryValueW(_Block->As<void>(), QOR_W("\\"), &value, &length) || value == nullptr ||
-      length < sizeof(VS_FIXEDFILEINFO))
+  if (!VerQueryValueW(_Block->As<void>(), QOR_W("\\"), &value, &length) ||
+      BytesInBlock(value, length) < sizeof(VS_FIXEDFILEINFO))
     return false;
   const auto* info = static_cast<const VS_FIXEDFILEINFO*>(value);
   *versionMS = info->dwFileVersionMS;
@@ -30,7 +39,7 @@ bool VersionData::FirstTranslation(BYTE entry[4]) const {
   LPVOID value = nullptr;
   UINT length = 0;
   if (!VerQueryValueW(_Block->As<void>(), QOR_W("\\VarFileInfo\\Translation"), &value, &length) ||
-      value == nullptr || length < 4)
+      BytesInBlock(value, length) < 4)
     return false;
   std::memcpy(entry, value, 4);
   return true;
@@ -41,8 +50,7 @@ std::optional<std::string> VersionData::Text(const char* subBlock) const {
   LPVOID value = nullptr;
   UINT length = 0;
   if (!VerQueryValueA(_Block->As<void>(), subBlock, &value, &length)) return std::nullopt;
-  if (value == nullptr || length == 0) return std::string();
-  std::string text(static_cast<const char*>(value), length);
+  std::string text(static_cast<const char*>(value), BytesInBlock(value, length));
   return text.substr(0, text.find('\0'));
 }
 

@@ -1,15 +1,24 @@
 #include "QORSysEnv.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/win32.h"
 #include "utf16.h"
 
+namespace {
+// The block is given back however the listing ends, running out of memory included.
+struct FreeEnvironmentBlock {
+  void operator()(WCHAR* block) const { FreeEnvironmentStringsW(block); }
+};
+using EnvironmentBlock = std::unique_ptr<WCHAR, FreeEnvironmentBlock>;
+}  // namespace
+
 void QORSysEnv::List(QORUnicodeString& listing, Value kind) {
   std::u16string text;
-  if (WCHAR* block = GetEnvironmentStringsW()) {
-    for (const char16_t* entry = qx0base::AsUtf16(block); *entry != 0;) {
+  if (EnvironmentBlock block{GetEnvironmentStringsW()}) {
+    for (const char16_t* entry = qx0base::AsUtf16(block.get()); *entry != 0;) {
       std::u16string line(entry);
       entry += line.size() + 1;
       std::size_t equals = line.find(u'=', 1);
@@ -19,7 +28,6 @@ void QORSysEnv::List(QORUnicodeString& listing, Value kind) {
       text += line;
       text += u'\n';
     }
-    FreeEnvironmentStringsW(block);
   }
   std::vector<unsigned short> units(text.begin(), text.end());
   units.push_back(0);

@@ -119,6 +119,23 @@ TEST_F(FileVersionTest, FindingsByWhatTheFileHolds) {
        },
        "a.dll",
        {"6.1", "", "6.0.1.0", ""}},
+      {"a text whose stated length runs past the block is cut to the block",
+       EditedA([](sim::VersionResource& resource) {
+         resource.FindString(u"040904B0", u"FileVersion")->statedUnits = 0xFFFF;
+       }),
+       "a.dll",
+       {"p", "f", "6.0.1.0", ""}},
+      {"fixed file information running past the block",
+       EditedA([](sim::VersionResource& resource) {
+         // The root block cut after its key and two bytes of its value, which states 52 bytes.
+         sim::Bytes image = sim::Serialize(resource);
+         image.resize(42);
+         image[0] = 42;
+         image[1] = 0;
+         resource.image = image;
+       }),
+       "a.dll",
+       {"", "", "", ""}},
       {"version data reported but unreadable",
        EditedA([](sim::VersionResource& resource) { resource.readable = false; }),
        "a.dll",
