@@ -4,6 +4,7 @@
 
 #include "QORSystemInfo.h"
 #include "platform/scoped_local_block.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -15,9 +16,7 @@ std::optional<std::string> SystemDirectoryPrefix() {
   WCHAR directory[MAX_PATH] = {};
   UINT length = GetSystemDirectoryW(directory, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return std::nullopt;
-  std::string prefix;
-  for (UINT at = 0; at < length && (directory[at] & 0xFF) != 0; ++at)
-    prefix.push_back(static_cast<char>(directory[at] & 0xFF));
+  std::string prefix = LowBytesToFirstZero(directory, length);
   prefix.push_back('\\');
   return prefix;
 }
@@ -27,17 +26,11 @@ std::optional<std::string> SystemFilePath(const std::optional<std::string>& pref
   return *prefix + name;
 }
 
-WideString WidenBytes(const std::string& text) {
-  WideString wide;
-  wide.reserve(text.size());
-  for (char byte : text) wide.push_back(static_cast<WCHAR>(static_cast<unsigned char>(byte)));
-  return wide;
-}
-
 std::optional<long long> FileTime(const std::string& path) {
-  ScopedLocalBlock record(sizeof(QORFileInfo));
-  if (QORGetFileInfo(path.c_str(), record.As<QORFileInfo>()) == -1) return std::nullopt;
-  return record.As<QORFileInfo>()->LastWriteTime;
+  ScopedLocalBlock record = AllocateLocalBlock(sizeof(QORFileInfo));
+  auto* info = BlockAs<QORFileInfo>(record);
+  if (QORGetFileInfo(path.c_str(), info) == -1) return std::nullopt;
+  return info->LastWriteTime;
 }
 
 std::string DottedVersion(DWORD versionMS, DWORD versionLS) {

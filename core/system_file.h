@@ -8,8 +8,6 @@
 
 namespace qor {
 
-using WideString = std::basic_string<WCHAR>;
-
 // The system directory as 8-bit text (the low byte of each unit, up to the first that is zero)
 // followed by "\"; none when the directory cannot be obtained.
 std::optional<std::string> SystemDirectoryPrefix();
@@ -17,10 +15,6 @@ std::optional<std::string> SystemDirectoryPrefix();
 // Prefix and name as one 8-bit path; none when there is no prefix or the path would exceed
 // 255 characters, so such a file counts as missing.
 std::optional<std::string> SystemFilePath(const std::optional<std::string>& prefix, const std::string& name);
-
-// Each byte becomes the code unit of the same value: the exact inverse of the narrowing, so a
-// path with spaces or bytes above 0x7F names the same file in both forms.
-WideString WidenBytes(const std::string& text);
 
 // The file's last-write time in seconds since 1970 UTC through QORGetFileInfo; none when it
 // cannot describe the file.

@@ -6,16 +6,16 @@
 
 namespace qor {
 
-VersionData::VersionData(const WideString& path) {
+VersionData::VersionData(const WideText& path) {
   _Size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
   if (_Size == 0) return;
-  _Block.emplace(_Size);
-  _Read = GetFileVersionInfoW(path.c_str(), 0, _Size, _Block->As<void>()) != FALSE;
-  if (!_Read) _Block.reset();  // an unread block is given back at once
+  _Block = AllocateLocalBlock(_Size);
+  _Read = GetFileVersionInfoW(path.c_str(), 0, _Size, _Block.Get()) != FALSE;
+  if (!_Read) _Block.Reset();  // an unread block is given back at once
 }
 
 std::size_t VersionData::BytesInBlock(const void* value, UINT length) const {
-  const auto begin = reinterpret_cast<std::uintptr_t>(_Block->As<void>());
+  const auto begin = reinterpret_cast<std::uintptr_t>(_Block.Get());
   const auto at = reinterpret_cast<std::uintptr_t>(value);
   if (at < begin || at - begin >= _Size) return 0;
   return std::min<std::size_t>(length, _Size - (at - begin));
@@ -25,7 +25,7 @@ bool VersionData::FixedFileVersion(DWORD* versionMS, DWORD* versionLS) const {
   if (!_Read) return false;
   LPVOID value = nullptr;
   UINT length = 0;
-  if (!VerQueryValueW(_Block->As<void>(), QOR_W("\\"), &value, &length) ||
+  if (!VerQueryValueW(_Block.Get(), QOR_W("\\"), &value, &length) ||
       BytesInBlock(value, length) < sizeof(VS_FIXEDFILEINFO))
     return false;
   const auto* info = static_cast<const VS_FIXEDFILEINFO*>(value);
@@ -38,7 +38,7 @@ bool VersionData::FirstTranslation(BYTE entry[4]) const {
   if (!_Read) return false;
   LPVOID value = nullptr;
   UINT length = 0;
-  if (!VerQueryValueW(_Block->As<void>(), QOR_W("\\VarFileInfo\\Translation"), &value, &length) ||
+  if (!VerQueryValueW(_Block.Get(), QOR_W("\\VarFileInfo\\Translation"), &value, &length) ||
       BytesInBlock(value, length) < 4)
     return false;
   std::memcpy(entry, value, 4);
@@ -49,7 +49,7 @@ std::optional<std::string> VersionData::Text(const char* subBlock) const {
   if (!_Read) return std::nullopt;
   LPVOID value = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(_Block->As<void>(), subBlock, &value, &length)) return std::nullopt;
+  if (!VerQueryValueA(_Block.Get(), subBlock, &value, &length)) return std::nullopt;
   std::string text(static_cast<const char*>(value), BytesInBlock(value, length));
   return text.substr(0, text.find('\0'));
 }

@@ -2,16 +2,17 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
-#include "core/system_file.h"
 #include "platform/scoped_local_block.h"
+#include "platform/text.h"
 
 namespace qor {
 
 class VersionData {
  public:
   // Asks for the size of the file's version data and, when there is any, reads it.
-  explicit VersionData(const WideString& path);
+  explicit VersionData(const WideText& path);
 
   // The file reports version data (it may still be unreadable).
   bool HasResource() const { return _Size != 0; }
@@ -34,7 +35,7 @@ class VersionData {
   std::size_t BytesInBlock(const void* value, UINT length) const;
 
   DWORD _Size = 0;
-  std::optional<ScopedLocalBlock> _Block;
+  ScopedLocalBlock _Block;
   bool _Read = false;
 };
 

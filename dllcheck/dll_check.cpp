@@ -7,6 +7,7 @@
 #include "QORToken.h"
 #include "core/system_file.h"
 #include "core/version_data.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void QORDumpConfig::CheckDLL(CheckDLLStatus* statuses[]) {
       if (record != nullptr) record->_Status = -3;
       continue;
     }
-    qor::VersionData data(qor::WidenBytes(*path));
+    qor::VersionData data(qor::Widen<WCHAR>(*path));
     if (data.HasResource()) {
       DWORD versionMS = 0;
       DWORD versionLS = 0;

@@ -6,6 +6,7 @@
 #include "QORDumpConfig.h"
 #include "core/system_file.h"
 #include "core/version_data.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ int QORDumpConfig::GetVersion(char* fileName) {
   std::optional<std::string> path = qor::SystemFilePath(prefix, QORUnicodeString(fileName).ConvertToChar());
   if (!path) return 0;  // no system directory, or a path too long: the file counts as missing
 
-  qor::VersionData data(qor::WidenBytes(*path));
+  qor::VersionData data(qor::Widen<WCHAR>(*path));
   if (data.HasResource()) {
     if (!data.IsRead()) return 0;
     _ProductVersion = TranslatedText(data, "ProductVersion");

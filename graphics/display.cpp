@@ -2,7 +2,7 @@
 #include "core/snapshot_stages.h"
 
 qor::ScopedGetDC QORSnapshotStages::ReadDisplayCapabilities(QORDumpConfig& config) {
-  qor::ScopedGetDC screen(nullptr);
+  qor::ScopedGetDC screen = qor::GetScopedDC(nullptr);
   // GetDeviceCaps answers 0 for a DC it does not know, so a failed GetDC leaves every field 0.
   config._HorizontalResolution = GetDeviceCaps(screen.Get(), HORZRES);
   config._VerticalResolution = GetDeviceCaps(screen.Get(), VERTRES);

@@ -8,10 +8,13 @@ namespace qor {
 
 namespace {
 
-// Module-wide and unguarded: the check runs on one thread at a time.
+// Module-wide and unguarded: the check runs on one thread at a time. The class is registered
+// once per load of the module and unregistered when it unloads, so whether that was tried and
+// whether it succeeded outlive any one check.
 bool g_classHandled = false;     // registration was tried in this load
 bool g_classRegistered = false;  // and succeeded
-PAINTSTRUCT g_paint;
+// A window procedure is reached by the class alone, with no context of the caller's, and the
+// first WM_SIZE arrives while the window is being created: the check's glViewport reaches it here.
 GLViewportEntry g_viewport = nullptr;
 
 // Class names compare without case, so windows of "EDIT" created under the module's instance
@@ -25,9 +28,11 @@ LRESULT CALLBACK GLWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (g_viewport != nullptr) g_viewport(0, 0, LOWORD(lParam), HIWORD(lParam));
       PostMessageW(window, WM_PAINT, 0, 0);
       return 0;
-    case WM_PAINT:
-      if (BeginPaint(window, &g_paint) != nullptr) EndPaint(window, &g_paint);
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      if (BeginPaint(window, &paint) != nullptr) EndPaint(window, &paint);
       return 0;
+    }
     case WM_CLOSE:
       PostQuitMessage(0);
       return 0;
@@ -63,7 +68,7 @@ HWND CreateGLWindow(const char* name, int x, int y, int width, int height, BYTE 
                                       WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, x, y, width,
                                       height, nullptr, nullptr, ModuleInstance(), nullptr));
   if (!window.IsValid()) return nullptr;
-  ScopedGetDC dc(window.Get());
+  ScopedGetDC dc = GetScopedDC(window.Get());
   if (!dc.IsValid()) return nullptr;
 
   PIXELFORMATDESCRIPTOR request{};
@@ -74,8 +79,8 @@ HWND CreateGLWindow(const char* name, int x, int y, int width, int height, BYTE 
   request.cColorBits = 32;
   int format = ChoosePixelFormat(dc.Get(), &request);
   if (format == 0 || !SetPixelFormat(dc.Get(), format, &request)) return nullptr;
-  dc.Release();
-  return window.Detach();
+  dc.Reset();
+  return window.Take();
 }
 
 void UnregisterGLWindowClass() {

@@ -52,9 +52,9 @@ int QORDumpConfig::CheckOpenGL(int& requiredMajor, int& requiredMinor, int& foun
 
   qor::ScopedWindow window(qor::CreateGLWindow("QORCheckConfig", 0, 0, 100, 100, PFD_TYPE_RGBA, 0));
   if (!window.IsValid()) return -2;
-  qor::ScopedGetDC dc(window.Get());
+  qor::ScopedGetDC dc = qor::GetScopedDC(window.Get());
   if (!dc.IsValid()) return -2;
-  qor::ScopedGLContext context(gl._CreateContext(dc.Get()), gl._DeleteContext);
+  qor::ScopedGLContext context(gl._CreateContext(dc.Get()), qor::GLContextTraits{gl._DeleteContext});
   if (!context.IsValid()) return -2;
   ShowWindow(window.Get(), SW_HIDE);
 

@@ -10,7 +10,7 @@ bool Take(HMODULE library, const char* name, Entry* entry) {
 }
 }  // namespace
 
-OpenGLLibrary::OpenGLLibrary() : _Library(QOR_W("opengl32")) {
+OpenGLLibrary::OpenGLLibrary() : _Library(LoadLibraryW(QOR_W("opengl32"))) {
   HMODULE library = _Library.Get();
   _Usable = library != nullptr && Take(library, "wglCreateContext", &_CreateContext) &&
             Take(library, "wglMakeCurrent", &_MakeCurrent) &&

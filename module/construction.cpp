@@ -1,4 +1,4 @@
-// QORDumpConfig(): the snapshot of the machine.
+// QORDumpConfig(): the snapshot of the machine; copying and destruction.
 #include "core/snapshot_stages.h"
 
 // Every string field starts empty and every number 0 (the member initialisers), then the
@@ -12,3 +12,7 @@ QORDumpConfig::QORDumpConfig() {
   qor::ScopedRegKey processorKey = QORSnapshotStages::ReadClockSpeed(*this);
   QORSnapshotStages::ProbeVideoAdapter(*this);
 }
+
+QORDumpConfig::QORDumpConfig(const QORDumpConfig& other) = default;
+QORDumpConfig& QORDumpConfig::operator=(const QORDumpConfig& other) = default;
+QORDumpConfig::~QORDumpConfig() = default;

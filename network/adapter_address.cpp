@@ -1,9 +1,8 @@
 #include "network/adapter_address.h"
 
-#include <string>
-
 #include "network/hardware_address.h"
 #include "platform/scoped_handle.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -16,7 +15,7 @@ constexpr WCHAR kDevicePrefix[] = QOR_W("\\\\.\\");
 int QueryAdapterAddress(const WCHAR* serviceName, QORUnicodeString& address) {
   // The device path, terminator included, must fit MAX_PATH; a longer name is not cut down to
   // what would be another device's name, it is a device that cannot be opened.
-  std::basic_string<WCHAR> path(kDevicePrefix);
+  WideText path(kDevicePrefix);
   path += serviceName;
   if (path.size() + 1 > MAX_PATH) return kAddressDeviceNotOpened;
 

@@ -35,7 +35,7 @@ enum class WalkEnd { Finished, Stopped };
 WalkEnd WalkNetworkCards(int& status, bool& addressRead, QORListValQORUnicodeString& addresses,
                          QORListValQORUnicodeString& descriptions) {
   qor::ScopedRegKey cards;
-  if (cards.Open(HKEY_LOCAL_MACHINE, kNetworkCards, KEY_ENUMERATE_SUB_KEYS) != ERROR_SUCCESS) {
+  if (qor::OpenRegKey(cards, HKEY_LOCAL_MACHINE, kNetworkCards, KEY_ENUMERATE_SUB_KEYS) != ERROR_SUCCESS) {
     status = kCardsKeyNotOpened;
     return WalkEnd::Stopped;
   }
@@ -48,7 +48,7 @@ WalkEnd WalkNetworkCards(int& status, bool& addressRead, QORListValQORUnicodeStr
 
     // Declared after `cards`, so an early return closes the adapter's key first.
     qor::ScopedRegKey adapter;
-    if (adapter.OpenWithDefaultAccess(HKEY_LOCAL_MACHINE, path.c_str()) != ERROR_SUCCESS) {
+    if (qor::OpenRegKeyWithDefaultAccess(adapter, HKEY_LOCAL_MACHINE, path.c_str()) != ERROR_SUCCESS) {
       status = kAdapterKeyNotOpened;
       return WalkEnd::Stopped;
     }

@@ -1,20 +1,20 @@
 #include "network/registry_text.h"
 
+#include <optional>
+
+#include "platform/registry_value.h"
+
 namespace qor {
 
+namespace {
+constexpr std::size_t kTextValueBytes = 1024;
+}
+
 bool ReadTextValue(HKEY key, const WCHAR* name, WideText& text) {
-  text.clear();
-  BYTE data[1024];
-  DWORD size = sizeof(data);
-  if (RegQueryValueExW(key, name, nullptr, nullptr, data, &size) != ERROR_SUCCESS) return false;
-  // The count is trusted only as far as the buffer goes.
-  if (size > sizeof(data)) size = sizeof(data);
-  for (DWORD at = 0; at + 1 < size; at += 2) {
-    WCHAR unit = static_cast<WCHAR>(data[at] | (data[at + 1] << 8));
-    if (unit == 0) break;
-    text.push_back(unit);
-  }
-  return true;
+  BYTE data[kTextValueBytes];
+  std::optional<DWORD> bytes = ReadRegistryValue(key, name, data);
+  text = bytes ? TextFromBytes<WCHAR>(data, *bytes) : WideText();
+  return bytes.has_value();
 }
 
 QORUnicodeString ToUnicodeString(const WideText& text) {

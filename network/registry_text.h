@@ -1,14 +1,11 @@
-// Registry values read as UTF-16 text, bounded by the bytes the read returned.
+// Registry values of the network cards' keys read as UTF-16 text, bounded by the bytes read.
 #pragma once
 
-#include <string>
-
 #include "QORUnicodeString.h"
+#include "platform/text.h"
 #include "platform/win32.h"
 
 namespace qor {
-
-using WideText = std::basic_string<WCHAR>;
 
 // Reads a value of any type into a 1024-byte buffer and takes its text up to the first NUL or
 // the end of the bytes read, whichever comes first; an odd last byte is no whole unit and is

@@ -1,33 +1,20 @@
 // A WGL rendering context, deleted through the wglDeleteContext of the library that made it.
 #pragma once
 
-#include <utility>
-
-#include "platform/win32.h"
+#include "platform/scoped.h"
 
 namespace qor {
 
 using GLContextDeleter = decltype(&::wglDeleteContext);
 
-class ScopedGLContext {
- public:
-  // Takes a context just created (or null, when creating it failed).
-  ScopedGLContext(HGLRC context, GLContextDeleter deleter) : _Context(context), _Deleter(deleter) {}
-  ~ScopedGLContext() {
-    if (_Context != nullptr) _Deleter(_Context);
-  }
-  ScopedGLContext(ScopedGLContext&& other) noexcept
-      : _Context(std::exchange(other._Context, nullptr)), _Deleter(other._Deleter) {}
-  ScopedGLContext& operator=(ScopedGLContext&&) = delete;
-  ScopedGLContext(const ScopedGLContext&) = delete;
-  ScopedGLContext& operator=(const ScopedGLContext&) = delete;
+// opengl32 is loaded at run time, so the traits carry its entry point.
+struct GLContextTraits : NullHandleTraits<HGLRC> {
+  explicit GLContextTraits(GLContextDeleter contextDeleter = nullptr) : deleter(contextDeleter) {}
+  void Free(HGLRC context) const { deleter(context); }
 
-  HGLRC Get() const { return _Context; }
-  bool IsValid() const { return _Context != nullptr; }
-
- private:
-  HGLRC _Context;
-  GLContextDeleter _Deleter;
+  GLContextDeleter deleter;
 };
+// Made as ScopedGLContext(context, GLContextTraits{deleter}).
+using ScopedGLContext = Scoped<GLContextTraits>;
 
 }  // namespace qor

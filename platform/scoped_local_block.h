@@ -2,41 +2,27 @@
 #pragma once
 
 #include <new>
-#include <utility>
 
-#include "platform/win32.h"
+#include "platform/scoped.h"
 
 namespace qor {
 
-class ScopedLocalBlock {
- public:
-  // Running out of memory surfaces as std::bad_alloc, as it would from new.
-  explicit ScopedLocalBlock(SIZE_T bytes) : _Block(LocalAlloc(LPTR, bytes)) {
-    if (_Block == nullptr) throw std::bad_alloc();
-  }
-  ~ScopedLocalBlock() { Release(); }
-  ScopedLocalBlock(ScopedLocalBlock&& other) noexcept : _Block(std::exchange(other._Block, nullptr)) {}
-  ScopedLocalBlock& operator=(ScopedLocalBlock&& other) noexcept {
-    if (this != &other) {
-      Release();
-      _Block = std::exchange(other._Block, nullptr);
-    }
-    return *this;
-  }
-  ScopedLocalBlock(const ScopedLocalBlock&) = delete;
-  ScopedLocalBlock& operator=(const ScopedLocalBlock&) = delete;
-
-  void Release() {
-    if (_Block != nullptr) LocalFree(std::exchange(_Block, nullptr));
-  }
-
-  template <typename T>
-  T* As() const {
-    return static_cast<T*>(_Block);
-  }
-
- private:
-  HLOCAL _Block;
+struct LocalBlockTraits : NullHandleTraits<HLOCAL> {
+  static void Free(HLOCAL block) { LocalFree(block); }
 };
+using ScopedLocalBlock = Scoped<LocalBlockTraits>;
+
+// LocalAlloc(LPTR, bytes). Running out of memory surfaces as std::bad_alloc, as it would from new.
+inline ScopedLocalBlock AllocateLocalBlock(SIZE_T bytes) {
+  ScopedLocalBlock block(LocalAlloc(LPTR, bytes));
+  if (!block.IsValid()) throw std::bad_alloc();
+  return block;
+}
+
+// The block's bytes as T. LPTR makes a fixed block, whose handle is its address.
+template <typename T>
+T* BlockAs(const ScopedLocalBlock& block) {
+  return static_cast<T*>(block.Get());
+}
 
 }  // namespace qor

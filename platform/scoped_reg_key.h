@@ -1,55 +1,29 @@
-// An open registry key, closed with RegCloseKey when it goes out of scope.
+// An open registry key, closed with RegCloseKey, and the two ways the code opens one.
 #pragma once
 
-#include <utility>
-
-#include "platform/win32.h"
+#include "platform/scoped.h"
 
 namespace qor {
 
-class ScopedRegKey {
- public:
-  ScopedRegKey() = default;
-  ~ScopedRegKey() { Close(); }
-  ScopedRegKey(ScopedRegKey&& other) noexcept : _Key(std::exchange(other._Key, nullptr)) {}
-  ScopedRegKey& operator=(ScopedRegKey&& other) noexcept {
-    if (this != &other) {
-      Close();
-      _Key = std::exchange(other._Key, nullptr);
-    }
-    return *this;
-  }
-  ScopedRegKey(const ScopedRegKey&) = delete;
-  ScopedRegKey& operator=(const ScopedRegKey&) = delete;
-
-  // Opens root\path; on failure the key stays closed and the error code is returned.
-  LSTATUS Open(HKEY root, const WCHAR* path, REGSAM access = KEY_READ) {
-    Close();
-    HKEY key = nullptr;
-    LSTATUS status = RegOpenKeyExW(root, path, 0, access, &key);
-    if (status == ERROR_SUCCESS) _Key = key;
-    return status;
-  }
-
-  // Opens root\path with RegOpenKeyW's default access. The path must not be empty: for an empty
-  // one RegOpenKeyW hands back root itself, which this object would then close.
-  LSTATUS OpenWithDefaultAccess(HKEY root, const WCHAR* path) {
-    Close();
-    HKEY key = nullptr;
-    LSTATUS status = RegOpenKeyW(root, path, &key);
-    if (status == ERROR_SUCCESS) _Key = key;
-    return status;
-  }
-
-  void Close() {
-    if (_Key != nullptr) RegCloseKey(std::exchange(_Key, nullptr));
-  }
-
-  HKEY Get() const { return _Key; }
-  bool IsOpen() const { return _Key != nullptr; }
-
- private:
-  HKEY _Key = nullptr;
+struct RegKeyTraits : NullHandleTraits<HKEY> {
+  static void Free(HKEY key) { RegCloseKey(key); }
 };
+using ScopedRegKey = Scoped<RegKeyTraits>;
+
+// Opens root\path into `key`, closing what it held first; on failure the key holds nothing and
+// the error code is returned.
+inline LSTATUS OpenRegKey(ScopedRegKey& key, HKEY root, const WCHAR* path, REGSAM access = KEY_READ) {
+  LSTATUS status = RegOpenKeyExW(root, path, 0, access, key.Out());
+  if (status != ERROR_SUCCESS) static_cast<void>(key.Take());  // what a failed call left is no key
+  return status;
+}
+
+// The same with RegOpenKeyW's default access. The path must not be empty: for an empty one
+// RegOpenKeyW hands back root itself, which `key` would then close.
+inline LSTATUS OpenRegKeyWithDefaultAccess(ScopedRegKey& key, HKEY root, const WCHAR* path) {
+  LSTATUS status = RegOpenKeyW(root, path, key.Out());
+  if (status != ERROR_SUCCESS) static_cast<void>(key.Take());
+  return status;
+}
 
 }  // namespace qor

@@ -49,9 +49,13 @@ struct QORSnapshotStages;
 
 class QORDUMPCONFIG_API QORDumpConfig {
  public:
-  // Copies, assignment and destruction are member by member: a copy has a reference DLL list
-  // of its own (QORDLLList), and the list, declared last but one, is released first.
   QORDumpConfig();
+  // Member by member, as the compiler writes them (defined in the module, so callers link to
+  // the module's own): a copy has a reference DLL list of its own (QORDLLList), and the list,
+  // declared last but one, is released first.
+  QORDumpConfig(const QORDumpConfig& other);
+  QORDumpConfig& operator=(const QORDumpConfig& other);
+  ~QORDumpConfig();
 
   // Runtime DLLs.
   int GetNbDLL();

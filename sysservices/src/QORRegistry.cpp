@@ -4,14 +4,15 @@
 #include <cstring>
 #include <string>
 
+#include "platform/little_endian.h"
+#include "platform/registry_value.h"
+#include "platform/text.h"
 #include "platform/win32.h"
-#include "registry_value.h"
-#include "utf16.h"
 
 QORRegistry::QORRegistry(HKEY root, const char* subkey) {
-  std::u16string path = qx0base::Widen(subkey == nullptr ? "" : subkey);
+  std::u16string path = qor::Widen(subkey == nullptr ? "" : subkey);
   HKEY key = nullptr;
-  if (RegOpenKeyExW(root, qx0base::AsWide(path.c_str()), 0, KEY_READ, &key) == ERROR_SUCCESS) _Key = key;
+  if (RegOpenKeyExW(root, qor::AsWide(path.c_str()), 0, KEY_READ, &key) == ERROR_SUCCESS) _Key = key;
 }
 
 QORRegistry::~QORRegistry() {
@@ -20,22 +21,20 @@ QORRegistry::~QORRegistry() {
 
 long QORRegistry::GetValueEx(const char* name, char* buffer, long size) {
   if (_Key == nullptr || buffer == nullptr || size <= 0) return 0;
-  std::u16string wideName = qx0base::Widen(name == nullptr ? "" : name);
-  qx0base::RegistryData data;
-  if (!qx0base::ReadRegistryValue(_Key, qx0base::AsWide(wideName.c_str()), &data)) return 0;
+  std::u16string wideName = qor::Widen(name == nullptr ? "" : name);
+  std::optional<qor::RegistryData> data = qor::ReadWholeRegistryValue(_Key, qor::AsWide(wideName.c_str()));
+  if (!data) return 0;
 
   std::string text;
-  switch (data.type) {
+  switch (data->type) {
     case REG_SZ:
     case REG_EXPAND_SZ:
     case REG_MULTI_SZ:  // the first string
-      text = qx0base::Narrow(qx0base::TextFromBytes(data.bytes.data(), data.bytes.size()));
+      text = qor::Narrow(qor::TextFromBytes(data->bytes.data(), data->bytes.size()));
       break;
     case REG_DWORD:
-      if (data.bytes.size() < 4) return 0;
-      text = std::to_string(static_cast<unsigned long>(data.bytes[0] | (data.bytes[1] << 8) |
-                                                       (data.bytes[2] << 16) |
-                                                       (static_cast<DWORD>(data.bytes[3]) << 24)));
+      if (data->bytes.size() < sizeof(DWORD)) return 0;
+      text = std::to_string(static_cast<unsigned long>(qor::LittleEndianDword(data->bytes.data())));
       break;
     default:
       return 0;

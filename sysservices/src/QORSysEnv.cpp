@@ -1,24 +1,24 @@
 #include "QORSysEnv.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/scoped.h"
+#include "platform/text.h"
 #include "platform/win32.h"
-#include "utf16.h"
 
 namespace {
 // The block is given back however the listing ends, running out of memory included.
-struct FreeEnvironmentBlock {
-  void operator()(WCHAR* block) const { FreeEnvironmentStringsW(block); }
+struct EnvironmentBlockTraits : qor::NullHandleTraits<WCHAR*> {
+  static void Free(WCHAR* block) { FreeEnvironmentStringsW(block); }
 };
-using EnvironmentBlock = std::unique_ptr<WCHAR, FreeEnvironmentBlock>;
+using EnvironmentBlock = qor::Scoped<EnvironmentBlockTraits>;
 }  // namespace
 
 void QORSysEnv::List(QORUnicodeString& listing, Value kind) {
   std::u16string text;
-  if (EnvironmentBlock block{GetEnvironmentStringsW()}) {
-    for (const char16_t* entry = qx0base::AsUtf16(block.get()); *entry != 0;) {
+  if (EnvironmentBlock block(GetEnvironmentStringsW()); block.IsValid()) {
+    for (const char16_t* entry = qor::AsUtf16(block.Get()); *entry != 0;) {
       std::u16string line(entry);
       entry += line.size() + 1;
       std::size_t equals = line.find(u'=', 1);

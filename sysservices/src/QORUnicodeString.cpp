@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "utf16.h"
+#include "platform/text.h"
 
 QORUnicodeString::QORUnicodeString() = default;
 
 QORUnicodeString::QORUnicodeString(const char* text) {
-  if (text != nullptr) _Text = qx0base::Widen(text);
+  if (text != nullptr) _Text = qor::Widen(text);
 }
 
 QORUnicodeString::QORUnicodeString(const QORUnicodeString& other) : _Text(other._Text) {}
@@ -40,7 +40,7 @@ QORUnicodeString& QORUnicodeString::operator=(QORUnicodeString&& other) noexcept
 }
 
 QORUnicodeString& QORUnicodeString::operator=(const char* text) {
-  _Text = text == nullptr ? std::u16string() : qx0base::Widen(text);
+  _Text = text == nullptr ? std::u16string() : qor::Widen(text);
   _CharCurrent = false;
   return *this;
 }
@@ -61,7 +61,7 @@ int QORUnicodeString::BuildFromWChar(const unsigned short* text) {
 
 const char* QORUnicodeString::ConvertToChar() const {
   if (!_CharCurrent) {
-    _Char = qx0base::Narrow(_Text);
+    _Char = qor::Narrow(_Text);
     _CharCurrent = true;
   }
   return _Char.c_str();

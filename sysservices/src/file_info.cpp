@@ -3,8 +3,8 @@
 #include <string>
 
 #include "QORSystemInfo.h"
+#include "platform/text.h"
 #include "platform/win32.h"
-#include "utf16.h"
 
 namespace {
 // FILETIME counts 100 ns intervals since 1601; the record holds whole seconds since 1970,
@@ -19,9 +19,9 @@ long long UnixSeconds(const FILETIME& time) {
 
 int QORGetFileInfo(const char* path, QORFileInfo* info) {
   if (path == nullptr || info == nullptr || *path == 0) return -1;
-  std::u16string widePath = qx0base::Widen(path);
+  std::u16string widePath = qor::Widen(path);
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(qx0base::AsWide(widePath.c_str()), GetFileExInfoStandard, &data)) return -1;
+  if (!GetFileAttributesExW(qor::AsWide(widePath.c_str()), GetFileExInfoStandard, &data)) return -1;
   std::memset(info, 0, sizeof(*info));
   info->Size =
       static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);

@@ -4,8 +4,8 @@
 
 #include "QORSystemInfo.h"
 #include "bounded_text.h"
+#include "platform/text.h"
 #include "platform/win32.h"
-#include "utf16.h"
 
 namespace {
 // NTSTATUS is a LONG; 0 is success.
@@ -39,7 +39,7 @@ int QORGetOSLevel(char* text, int size) {
   std::u16string servicePack;
   for (std::size_t i = 0; i < 128 && info.szCSDVersion[i] != 0; ++i)
     servicePack.push_back(static_cast<char16_t>(info.szCSDVersion[i]));
-  if (!servicePack.empty()) level += " " + qx0base::Narrow(servicePack);
+  if (!servicePack.empty()) level += " " + qor::Narrow(servicePack);
   qx0base::CopyText(level, text, size);
   return 0;
 }

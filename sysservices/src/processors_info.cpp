@@ -3,9 +3,9 @@
 
 #include "QORSystemInfo.h"
 #include "bounded_text.h"
+#include "platform/registry_value.h"
 #include "platform/scoped_reg_key.h"
-#include "registry_value.h"
-#include "utf16.h"
+#include "platform/text.h"
 
 namespace {
 std::string Trimmed(std::string text) {
@@ -17,12 +17,13 @@ std::string Trimmed(std::string text) {
 
 std::string ProcessorName() {
   qor::ScopedRegKey key;
-  if (key.Open(HKEY_LOCAL_MACHINE, QOR_W("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0")) !=
+  if (qor::OpenRegKey(key, HKEY_LOCAL_MACHINE, QOR_W("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0")) !=
       ERROR_SUCCESS)
     return {};
-  qx0base::RegistryData data;
-  if (!qx0base::ReadRegistryValue(key.Get(), QOR_W("ProcessorNameString"), &data)) return {};
-  return Trimmed(qx0base::Narrow(qx0base::TextFromBytes(data.bytes.data(), data.bytes.size())));
+  std::optional<qor::RegistryData> data =
+      qor::ReadWholeRegistryValue(key.Get(), QOR_W("ProcessorNameString"));
+  if (!data) return {};
+  return Trimmed(qor::Narrow(qor::TextFromBytes(data->bytes.data(), data->bytes.size())));
 }
 }  // namespace
 

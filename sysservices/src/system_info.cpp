@@ -4,8 +4,8 @@
 
 #include "QORSystemInfo.h"
 #include "bounded_text.h"
+#include "platform/text.h"
 #include "platform/win32.h"
-#include "utf16.h"
 
 namespace {
 // The computer name of one format, or empty when it cannot be read.
@@ -16,7 +16,7 @@ std::string ComputerName(COMPUTER_NAME_FORMAT format) {
   std::u16string name(chars, u'\0');
   if (!GetComputerNameExW(format, reinterpret_cast<WCHAR*>(&name[0]), &chars)) return {};
   name.resize(chars);
-  return qx0base::Narrow(name);
+  return qor::Narrow(name);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The benchmark's timer: the summary of the samples and the order in which it runs subjects.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,42 @@ TEST(BenchHarness, SubjectsAlternateEachPreparedBeforeItsRun) {
 }
 
 TEST(BenchHarness, CommandLineFixesRepetitionsOrBudget) {
-  const char* reps[] = {"bench", "--reps", "5"};
-  bench::Plan fixed = bench::ParsePlan(3, const_cast<char**>(reps), bench::Plan{});
-  EXPECT_EQ(fixed.minRepetitions, 5);
-  EXPECT_EQ(fixed.maxRepetitions, 5);
+  const char* reps[] = {"bench", "--reps", "5", "--dumpconfig-only"};
+  std::string error;
+  std::optional<bench::Plan> fixed = bench::ParsePlan(4, const_cast<char**>(reps), bench::Plan{}, error);
+  ASSERT_TRUE(fixed.has_value()) << error;
+  EXPECT_EQ(fixed->minRepetitions, 5);
+  EXPECT_EQ(fixed->maxRepetitions, 5);
   const char* budget[] = {"bench", "--budget", "0.25"};
-  EXPECT_DOUBLE_EQ(bench::ParsePlan(3, const_cast<char**>(budget), bench::Plan{}).budgetSeconds, 0.25);
+  std::optional<bench::Plan> timed = bench::ParsePlan(3, const_cast<char**>(budget), bench::Plan{}, error);
+  ASSERT_TRUE(timed.has_value()) << error;
+  EXPECT_DOUBLE_EQ(timed->budgetSeconds, 0.25);
+}
+
+TEST(BenchHarness, BadNumberIsAnErrorNamingTheOption) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* error;
+  } cases[] = {
+      {{"--reps", "5x"}, "--reps wants a whole number of at least 1, not '5x'"},
+      {{"--reps", "0"}, "--reps wants a whole number of at least 1, not '0'"},
+      {{"--reps", "99999999999"}, "--reps wants a whole number of at least 1, not '99999999999'"},
+      {{"--reps", " 5"}, "--reps wants a whole number of at least 1, not ' 5'"},
+      {{"--reps"}, "--reps wants a whole number of at least 1"},
+      {{"--budget", "fast"}, "--budget wants a number of seconds above 0, not 'fast'"},
+      {{"--budget", "-1"}, "--budget wants a number of seconds above 0, not '-1'"},
+      {{"--budget", "inf"}, "--budget wants a number of seconds above 0, not 'inf'"},
+      {{"--reps", "3", "--budget", ""}, "--budget wants a number of seconds above 0, not ''"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"bench"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    std::string error;
+    std::optional<bench::Plan> plan = bench::ParsePlan(static_cast<int>(argv.size()),
+                                                       const_cast<char**>(argv.data()), bench::Plan{}, error);
+    EXPECT_FALSE(plan.has_value()) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 }  // namespace

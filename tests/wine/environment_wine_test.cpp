@@ -12,7 +12,7 @@ bool HasDisplayVariable() {
   return GetEnvironmentVariableW(L"DISPLAY", value, 256) != 0;
 }
 
-bool OpenGLLoads() { return qor::ScopedLibrary(L"opengl32.dll").IsLoaded(); }
+bool OpenGLLoads() { return qor::ScopedLibrary(LoadLibraryW(L"opengl32.dll")).IsValid(); }
 
 TEST(WineEnvironment, HasTheDisplayAndOpenGL) {
   EXPECT_TRUE(HasDisplayVariable());

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "QORDumpConfig.h"
-#include "platform/scoped_reg_key.h"
 #include "tests/wine/wine_support.h"
 
 namespace {

@@ -139,8 +139,8 @@ std::string AskFirstLana(NetbiosCall netbios) {
 
 // Netbios is looked up at run time, so the suite needs no link library beyond the defaults.
 std::string FirstNetbiosAddress() {
-  qor::ScopedLibrary netapi(L"netapi32.dll");
-  if (!netapi.IsLoaded()) return "";
+  qor::ScopedLibrary netapi(LoadLibraryW(L"netapi32.dll"));
+  if (!netapi.IsValid()) return "";
   auto netbios =
       reinterpret_cast<NetbiosCall>(reinterpret_cast<void (*)()>(GetProcAddress(netapi.Get(), "Netbios")));
   return netbios == nullptr ? "" : AskFirstLana(netbios);
@@ -149,7 +149,7 @@ std::string FirstNetbiosAddress() {
 bool CardsListed() {
   qor::ScopedRegKey cards;
   wchar_t name[MAX_PATH];
-  return cards.Open(HKEY_LOCAL_MACHINE, kCards) == ERROR_SUCCESS &&
+  return qor::OpenRegKey(cards, HKEY_LOCAL_MACHINE, kCards) == ERROR_SUCCESS &&
          RegEnumKeyW(cards.Get(), 0, name, MAX_PATH) == ERROR_SUCCESS;
 }
 
@@ -179,7 +179,7 @@ class WineNetwork : public ::testing::Test {
   void SetUp() override {
     WaitForCards();
     qor::ScopedRegKey cards;
-    ASSERT_EQ(cards.Open(HKEY_LOCAL_MACHINE, kCards), ERROR_SUCCESS);
+    ASSERT_EQ(qor::OpenRegKey(cards, HKEY_LOCAL_MACHINE, kCards), ERROR_SUCCESS);
     wchar_t name[MAX_PATH];
     for (DWORD index = 0; RegEnumKeyW(cards.Get(), index, name, MAX_PATH) == ERROR_SUCCESS; ++index)
       _Cards.push_back(

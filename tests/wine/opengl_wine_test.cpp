@@ -27,8 +27,8 @@ struct Version {
 // GL_VERSION. opengl32 is loaded at run time here too, so the test program also starts without it.
 Version PlainWglVersion() {
   Version version;
-  qor::ScopedLibrary gl(L"opengl32.dll");
-  if (!gl.IsLoaded()) return version;
+  qor::ScopedLibrary gl(LoadLibraryW(L"opengl32.dll"));
+  if (!gl.IsValid()) return version;
   auto createContext = Take<decltype(&wglCreateContext)>(gl.Get(), "wglCreateContext");
   auto makeCurrent = Take<decltype(&wglMakeCurrent)>(gl.Get(), "wglMakeCurrent");
   auto deleteContext = Take<decltype(&wglDeleteContext)>(gl.Get(), "wglDeleteContext");
@@ -42,7 +42,7 @@ Version PlainWglVersion() {
   {
     qor::ScopedWindow window(CreateWindowExW(0, L"QORWinePlainWgl", L"plain", WS_OVERLAPPEDWINDOW, 0, 0, 64,
                                              64, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
-    qor::ScopedGetDC dc(window.Get());
+    qor::ScopedGetDC dc = qor::GetScopedDC(window.Get());
     PIXELFORMATDESCRIPTOR request{};
     request.nSize = sizeof(request);
     request.nVersion = 1;

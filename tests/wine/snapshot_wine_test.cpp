@@ -18,14 +18,14 @@ constexpr const wchar_t* kProcessorKey = L"HARDWARE\\DESCRIPTION\\System\\Centra
 
 TEST(WineModule, LibrariesLoad) {
   for (const wchar_t* name : {L"QX0BASE.dll", L"QORDumpConfig.dll"}) {
-    qor::ScopedLibrary library(name);
-    EXPECT_TRUE(library.IsLoaded()) << "LoadLibraryW(" << name << ") failed with error " << GetLastError();
+    qor::ScopedLibrary library(LoadLibraryW(name));
+    EXPECT_TRUE(library.IsValid()) << "LoadLibraryW(" << name << ") failed with error " << GetLastError();
   }
 }
 
 TEST(WineModule, MarkerIsExportedByItsPlainName) {
-  qor::ScopedLibrary library(L"QORDumpConfig.dll");
-  ASSERT_TRUE(library.IsLoaded());
+  qor::ScopedLibrary library(LoadLibraryW(L"QORDumpConfig.dll"));
+  ASSERT_TRUE(library.IsValid());
   using Marker = int (*)();
   // Through void(*)(), the type that stands for any function, as FARPROC's own signature is not the marker's.
   auto marker = reinterpret_cast<Marker>(
@@ -129,7 +129,7 @@ TEST(WineSnapshot, CopyAnswersLikeItsSource) {
 // that released all it opened, the next handle lies no further on than before that work.
 uintptr_t NextHandleValue() {
   qor::ScopedRegKey probe;
-  EXPECT_EQ(probe.Open(HKEY_LOCAL_MACHINE, L"Software"), ERROR_SUCCESS);
+  EXPECT_EQ(qor::OpenRegKey(probe, HKEY_LOCAL_MACHINE, L"Software"), ERROR_SUCCESS);
   return reinterpret_cast<uintptr_t>(probe.Get());
 }
 

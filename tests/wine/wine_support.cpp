@@ -63,7 +63,7 @@ CommandOutput RunCommand(const std::wstring& commandLine) {
     return result;
   qor::ScopedHandle child(process.hProcess);
   qor::ScopedHandle childThread(process.hThread);
-  writer.Close();
+  writer.Reset();
   result.Started = true;
 
   ReadToEnd(reader.Get(), result.Text);

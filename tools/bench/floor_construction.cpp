@@ -1,11 +1,13 @@
 // The calls of QORDumpConfig's construction.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "floors.h"
 #include "platform/scoped_get_dc.h"
 #include "platform/scoped_local_block.h"
 #include "platform/scoped_reg_key.h"
+#include "platform/text.h"
 
 namespace bench {
 
@@ -23,23 +25,25 @@ void ReadValue(HKEY key, const WCHAR* name, BYTE* data, DWORD capacity) {
 
 void ProbeVideoAdapter() {
   qor::ScopedRegKey deviceMap;
-  if (deviceMap.Open(HKEY_LOCAL_MACHINE, QOR_W("HARDWARE\\DEVICEMAP\\VIDEO")) != ERROR_SUCCESS) return;
+  if (qor::OpenRegKey(deviceMap, HKEY_LOCAL_MACHINE, QOR_W("HARDWARE\\DEVICEMAP\\VIDEO")) != ERROR_SUCCESS)
+    return;
   DWORD size = 0;
   if (RegQueryValueExW(deviceMap.Get(), QOR_W("\\Device\\Video0"), nullptr, nullptr, nullptr, &size) !=
       ERROR_SUCCESS)
     return;
   // The module's three working blocks: the value, the adapter key path and the service key path.
-  qor::ScopedLocalBlock value(size);
-  qor::ScopedLocalBlock adapterPath(2 * static_cast<SIZE_T>(size));
-  qor::ScopedLocalBlock servicePath(kServicePathBytes);
-  if (RegQueryValueExW(deviceMap.Get(), QOR_W("\\Device\\Video0"), nullptr, nullptr, value.As<BYTE>(),
-                       &size) != ERROR_SUCCESS ||
+  qor::ScopedLocalBlock value = qor::AllocateLocalBlock(size);
+  qor::ScopedLocalBlock adapterPath = qor::AllocateLocalBlock(2 * static_cast<SIZE_T>(size));
+  qor::ScopedLocalBlock servicePath = qor::AllocateLocalBlock(kServicePathBytes);
+  if (RegQueryValueExW(deviceMap.Get(), QOR_W("\\Device\\Video0"), nullptr, nullptr,
+                       qor::BlockAs<BYTE>(value), &size) != ERROR_SUCCESS ||
       size < kKernelPrefixBytes + kAdapterSuffixBytes)
     return;
 
-  std::memcpy(adapterPath.As<BYTE>(), value.As<BYTE>() + kKernelPrefixBytes, size - kKernelPrefixBytes);
+  std::memcpy(qor::BlockAs<BYTE>(adapterPath), qor::BlockAs<BYTE>(value) + kKernelPrefixBytes,
+              size - kKernelPrefixBytes);
   qor::ScopedRegKey adapter;
-  if (adapter.Open(HKEY_LOCAL_MACHINE, adapterPath.As<WCHAR>()) != ERROR_SUCCESS) return;
+  if (qor::OpenRegKey(adapter, HKEY_LOCAL_MACHINE, qor::BlockAs<WCHAR>(adapterPath)) != ERROR_SUCCESS) return;
   BYTE text[512];
   for (const WCHAR* name : {QOR_W("HardwareInformation.AdapterString"),
                             QOR_W("HardwareInformation.BiosString"), QOR_W("HardwareInformation.ChipType"),
@@ -47,11 +51,12 @@ void ProbeVideoAdapter() {
     ReadValue(adapter.Get(), name, text, sizeof(text));
 
   std::memcpy(
-      servicePath.As<BYTE>(), value.As<BYTE>() + kKernelPrefixBytes,
+      qor::BlockAs<BYTE>(servicePath), qor::BlockAs<BYTE>(value) + kKernelPrefixBytes,
       std::min<DWORD>(size - kKernelPrefixBytes - kAdapterSuffixBytes, kServicePathBytes - sizeof(WCHAR)));
   qor::ScopedRegKey service;
-  if (service.Open(HKEY_LOCAL_MACHINE, servicePath.As<WCHAR>()) != ERROR_SUCCESS &&
-      service.Open(HKEY_LOCAL_MACHINE, QOR_W("System\\ControlSet001\\Services\\nv")) != ERROR_SUCCESS)
+  if (qor::OpenRegKey(service, HKEY_LOCAL_MACHINE, qor::BlockAs<WCHAR>(servicePath)) != ERROR_SUCCESS &&
+      qor::OpenRegKey(service, HKEY_LOCAL_MACHINE, QOR_W("System\\ControlSet001\\Services\\nv")) !=
+          ERROR_SUCCESS)
     return;
   WCHAR imagePath[512];
   DWORD imageBytes = 512;
@@ -59,11 +64,9 @@ void ProbeVideoAdapter() {
                        reinterpret_cast<BYTE*>(imagePath), &imageBytes) != ERROR_SUCCESS)
     return;
   // The driver file is the narrowed path after its first backslash.
-  char narrowed[131] = {};
-  for (DWORD i = 0; i < imageBytes / sizeof(WCHAR) && i < 130 && (imagePath[i] & 0xFF) != 0; ++i)
-    narrowed[i] = static_cast<char>(imagePath[i] & 0xFF);
-  const char* driverFile = std::strchr(narrowed, '\\');
-  if (driverFile != nullptr) FloorFileVersion(driverFile + 1);
+  std::string narrowed = qor::LowBytesToFirstZero(imagePath, imageBytes / sizeof(WCHAR), 130);
+  std::size_t backslash = narrowed.find('\\');
+  if (backslash != std::string::npos) FloorFileVersion(narrowed.c_str() + backslash + 1);
 }
 
 }  // namespace
@@ -73,13 +76,13 @@ void FloorConstruction() {
   memory.dwLength = sizeof(memory);
   GlobalMemoryStatusEx(&memory);
 
-  qor::ScopedGetDC screen(nullptr);
+  qor::ScopedGetDC screen = qor::GetScopedDC(nullptr);
   for (int index : {HORZRES, VERTRES, VREFRESH, PLANES, BITSPIXEL, NUMCOLORS, COLORRES})
     GetDeviceCaps(screen.Get(), index);
 
   qor::ScopedRegKey processor;
-  if (processor.Open(HKEY_LOCAL_MACHINE, QOR_W("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0")) ==
-      ERROR_SUCCESS) {
+  if (qor::OpenRegKey(processor, HKEY_LOCAL_MACHINE,
+                      QOR_W("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0")) == ERROR_SUCCESS) {
     BYTE clock[512];
     ReadValue(processor.Get(), QOR_W("~MHZ"), clock, sizeof(clock));
   }

@@ -19,7 +19,7 @@ void ComputerName(COMPUTER_NAME_FORMAT format) {
 // A size query, then the read.
 void ReadProcessorValue(const WCHAR* name) {
   qor::ScopedRegKey key;
-  if (key.Open(HKEY_LOCAL_MACHINE, QOR_W("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0")) !=
+  if (qor::OpenRegKey(key, HKEY_LOCAL_MACHINE, QOR_W("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0")) !=
       ERROR_SUCCESS)
     return;
   BYTE data[512];

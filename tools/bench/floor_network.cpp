@@ -55,7 +55,8 @@ void FloorCheckNetworkAdapterEx() {
   if (version.dwPlatformId != VER_PLATFORM_WIN32_NT || version.dwMajorVersion < 4) return NetbiosFallback();
 
   qor::ScopedRegKey cards;
-  if (cards.Open(HKEY_LOCAL_MACHINE, kNetworkCards, KEY_ENUMERATE_SUB_KEYS) != ERROR_SUCCESS) return;
+  if (qor::OpenRegKey(cards, HKEY_LOCAL_MACHINE, kNetworkCards, KEY_ENUMERATE_SUB_KEYS) != ERROR_SUCCESS)
+    return;
   WCHAR name[MAX_PATH];
   DWORD index = 0;
   for (; RegEnumKeyW(cards.Get(), index, name, MAX_PATH) == ERROR_SUCCESS; ++index) {
@@ -63,7 +64,7 @@ void FloorCheckNetworkAdapterEx() {
     path += QOR_W('\\');
     path += name;
     qor::ScopedRegKey adapter;
-    if (adapter.OpenWithDefaultAccess(HKEY_LOCAL_MACHINE, path.c_str()) != ERROR_SUCCESS) return;
+    if (qor::OpenRegKeyWithDefaultAccess(adapter, HKEY_LOCAL_MACHINE, path.c_str()) != ERROR_SUCCESS) return;
     WCHAR text[512];
     DWORD bytes = sizeof(text);
     RegQueryValueExW(adapter.Get(), QOR_W("Description"), nullptr, nullptr, reinterpret_cast<BYTE*>(text),

@@ -12,7 +12,6 @@ namespace {
 
 constexpr WCHAR kClassName[] = QOR_W("QORBenchGL");
 decltype(&::glViewport) g_viewport = nullptr;
-PAINTSTRUCT g_paint;
 // Taken once, as the module keeps the instance handle it was given.
 HINSTANCE g_instance = nullptr;
 
@@ -23,9 +22,11 @@ LRESULT CALLBACK FloorWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       g_viewport(0, 0, LOWORD(lParam), HIWORD(lParam));
       PostMessageW(window, WM_PAINT, 0, 0);
       return 0;
-    case WM_PAINT:
-      if (BeginPaint(window, &g_paint) != nullptr) EndPaint(window, &g_paint);
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      if (BeginPaint(window, &paint) != nullptr) EndPaint(window, &paint);
       return 0;
+    }
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }
@@ -55,8 +56,8 @@ Entry Take(HMODULE library, const char* name) {
 }  // namespace
 
 void FloorCheckOpenGL() {
-  qor::ScopedLibrary gl(QOR_W("opengl32"));
-  if (!gl.IsLoaded()) return;
+  qor::ScopedLibrary gl(LoadLibraryW(QOR_W("opengl32")));
+  if (!gl.IsValid()) return;
   auto createContext = Take<decltype(&::wglCreateContext)>(gl.Get(), "wglCreateContext");
   auto makeCurrent = Take<decltype(&::wglMakeCurrent)>(gl.Get(), "wglMakeCurrent");
   auto deleteContext = Take<decltype(&::wglDeleteContext)>(gl.Get(), "wglDeleteContext");
@@ -69,7 +70,7 @@ void FloorCheckOpenGL() {
                                            100, nullptr, nullptr, g_instance, nullptr));
   if (!window.IsValid()) return;
   {
-    qor::ScopedGetDC dc(window.Get());
+    qor::ScopedGetDC dc = qor::GetScopedDC(window.Get());
     PIXELFORMATDESCRIPTOR request{};
     request.nSize = sizeof(request);
     request.nVersion = 1;
@@ -79,8 +80,8 @@ void FloorCheckOpenGL() {
     int format = ChoosePixelFormat(dc.Get(), &request);
     if (format == 0 || !SetPixelFormat(dc.Get(), format, &request)) return;
   }
-  qor::ScopedGetDC dc(window.Get());
-  qor::ScopedGLContext context(createContext(dc.Get()), deleteContext);
+  qor::ScopedGetDC dc = qor::GetScopedDC(window.Get());
+  qor::ScopedGLContext context(createContext(dc.Get()), qor::GLContextTraits{deleteContext});
   if (!context.IsValid()) return;
   ShowWindow(window.Get(), SW_HIDE);
   makeCurrent(dc.Get(), context.Get());

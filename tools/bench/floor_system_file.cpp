@@ -4,6 +4,7 @@
 
 #include "floors.h"
 #include "platform/scoped_local_block.h"
+#include "platform/text.h"
 
 namespace bench {
 
@@ -17,29 +18,23 @@ WideText SystemDirectoryPrefix() {
 
 void FloorFileTime(const WideText& path) {
   // The module describes the file into a record of its own.
-  qor::ScopedLocalBlock record(48);
+  qor::ScopedLocalBlock record = qor::AllocateLocalBlock(48);
   WIN32_FILE_ATTRIBUTE_DATA data;
   GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
 }
 
-WideText Widened(const char* text) {
-  WideText wide;
-  for (; *text != 0; ++text) wide += static_cast<WCHAR>(static_cast<unsigned char>(*text));
-  return wide;
-}
-
 void FloorFileVersion(const char* fileName) {
-  WideText path = SystemDirectoryPrefix() + Widened(fileName);
+  WideText path = SystemDirectoryPrefix() + qor::Widen<WCHAR>(fileName);
   DWORD handle = 0;
   DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
   if (size == 0) return FloorFileTime(path);
-  qor::ScopedLocalBlock block(size);
-  if (!GetFileVersionInfoW(path.c_str(), 0, size, block.As<void>())) return;
+  qor::ScopedLocalBlock block = qor::AllocateLocalBlock(size);
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, block.Get())) return;
   // The translation is looked up anew for each of the two texts, as the probe does.
   for (const char* text : {"ProductVersion", "FileVersion"}) {
     void* translation = nullptr;
     UINT length = 0;
-    if (!VerQueryValueW(block.As<void>(), QOR_W("\\VarFileInfo\\Translation"), &translation, &length) ||
+    if (!VerQueryValueW(block.Get(), QOR_W("\\VarFileInfo\\Translation"), &translation, &length) ||
         length < 4)
       continue;
     const BYTE* bytes = static_cast<const BYTE*>(translation);
@@ -47,11 +42,11 @@ void FloorFileVersion(const char* fileName) {
     std::snprintf(subBlock, sizeof(subBlock), "\\StringFileInfo\\%02X%02X%02X%02X\\%s", bytes[1], bytes[0],
                   bytes[3], bytes[2], text);
     void* value = nullptr;
-    VerQueryValueA(block.As<void>(), subBlock, &value, &length);
+    VerQueryValueA(block.Get(), subBlock, &value, &length);
   }
   void* fixed = nullptr;
   UINT length = 0;
-  VerQueryValueW(block.As<void>(), QOR_W("\\"), &fixed, &length);
+  VerQueryValueW(block.Get(), QOR_W("\\"), &fixed, &length);
 }
 
 }  // namespace bench

@@ -4,16 +4,15 @@
 
 #include <string>
 
+#include "platform/text.h"
 #include "platform/win32.h"
 
 namespace bench {
 
-using WideText = std::basic_string<WCHAR>;
+using qor::WideText;
 
 // The system directory followed by a backslash.
 WideText SystemDirectoryPrefix();
-// Each byte widened to one UTF-16 unit.
-WideText Widened(const char* text);
 
 // What the module asks of a file without version resource: its file time.
 void FloorFileTime(const WideText& path);

@@ -1,9 +1,9 @@
 #include "harness.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace bench {
@@ -24,6 +24,16 @@ double Quantile(const std::vector<double>& sorted, double q) {
   std::size_t below = static_cast<std::size_t>(std::floor(rank));
   std::size_t above = std::min(below + 1, sorted.size() - 1);
   return sorted[below] + (sorted[above] - sorted[below]) * (rank - static_cast<double>(below));
+}
+
+// The whole of `text` as one number; none when anything else is there or it does not fit.
+template <typename Number>
+std::optional<Number> ParseNumber(const char* text) {
+  Number value{};
+  const char* end = text + std::strlen(text);
+  auto [stop, error] = std::from_chars(text, end, value);
+  if (error != std::errc() || stop != end || stop == text) return std::nullopt;
+  return value;
 }
 
 // Four decimals of a millisecond are a tenth of a microsecond, finer than the clock's noise.
@@ -81,13 +91,33 @@ std::vector<Stats> Measure(const Plan& plan, const std::vector<Subject>& subject
   return stats;
 }
 
-Plan ParsePlan(int argc, char** argv, Plan plan) {
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--reps") == 0) {
-      plan.minRepetitions = plan.maxRepetitions = std::max(1, std::atoi(argv[i + 1]));
-    } else if (std::strcmp(argv[i], "--budget") == 0) {
-      plan.budgetSeconds = std::atof(argv[i + 1]);
+std::optional<Plan> ParsePlan(int argc, char** argv, Plan plan, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const bool reps = std::strcmp(argv[i], "--reps") == 0;
+    const bool budget = std::strcmp(argv[i], "--budget") == 0;
+    if (!reps && !budget) continue;
+    const std::string option = argv[i];
+    const char* wanted = reps ? "a whole number of at least 1" : "a number of seconds above 0";
+    if (i + 1 == argc) {
+      error = option + " wants " + wanted;
+      return std::nullopt;
     }
+    const char* value = argv[++i];
+    if (reps) {
+      std::optional<int> count = ParseNumber<int>(value);
+      if (count && *count >= 1) {
+        plan.minRepetitions = plan.maxRepetitions = *count;
+        continue;
+      }
+    } else {
+      std::optional<double> seconds = ParseNumber<double>(value);
+      if (seconds && std::isfinite(*seconds) && *seconds > 0) {
+        plan.budgetSeconds = *seconds;
+        continue;
+      }
+    }
+    error = option + " wants " + wanted + ", not '" + value + "'";
+    return std::nullopt;
   }
   return plan;
 }

@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -42,7 +44,10 @@ struct Subject {
 // machine weighs on all of them alike.
 std::vector<Stats> Measure(const Plan& plan, const std::vector<Subject>& subjects);
 
-// The plan from the command line: --reps N fixes the repetitions, --budget S the time budget.
-Plan ParsePlan(int argc, char** argv, Plan plan);
+// The plan from the command line: --reps N fixes the repetitions (a whole number, at least 1),
+// --budget S the time budget (seconds, above 0); other arguments are left to the program. None
+// when a value is missing or is not such a number, with `error` a one-line message naming the
+// option.
+std::optional<Plan> ParsePlan(int argc, char** argv, Plan plan, std::string& error);
 
 }  // namespace bench

@@ -1,8 +1,10 @@
 // bench_inprocess: each timed member of the module against its floor, the same Win32 calls made
 // with no module around them. Writes the figures as one JSON document to stdout.
-// Options: --reps N (fixed repetitions), --budget SECONDS (time per member, default 1).
+// Options: --reps N (fixed repetitions), --budget SECONDS (time per member, default 1); a value
+// that is missing or not such a number is a one-line error on stderr and exit code 2.
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "QORDumpConfig.h"
 #include "call_census.h"
@@ -30,7 +32,13 @@ void FloorReport() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::Plan plan = bench::ParsePlan(argc, argv, bench::Plan{});
+  std::string error;
+  std::optional<bench::Plan> parsed = bench::ParsePlan(argc, argv, bench::Plan{}, error);
+  if (!parsed) {
+    std::cerr << "bench_inprocess: " << error << "\n";
+    return 2;
+  }
+  const bench::Plan plan = *parsed;
   // Objects are made untimed, when a member first needs one, so that each member's first call
   // pays only its own first-time costs.
   std::optional<QORDumpConfig> shared;

@@ -6,6 +6,7 @@
 // takes DLL overrides from the environment this program was started with, not from the block
 // given to CreateProcessW, so a run without opengl32 is a run of its own).
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,13 @@ std::string Label(std::wstring text, const std::wstring& here) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::Plan plan = bench::ParsePlan(argc, argv, bench::Plan{1, 9, 50, 20.0});
+  std::string error;
+  std::optional<bench::Plan> parsed = bench::ParsePlan(argc, argv, bench::Plan{1, 9, 50, 20.0}, error);
+  if (!parsed) {
+    std::cerr << "bench_processes: " << error << "\n";
+    return 2;
+  }
+  const bench::Plan plan = *parsed;
   const std::wstring here = OwnDirectory();
   const std::wstring dumpconfig = L"\"" + here + L"dumpconfig.exe\"";
   std::vector<Group> groups = {

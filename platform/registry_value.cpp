@@ -1,0 +1,49 @@
+#include "platform/registry_value.h"
+
+namespace qor {
+
+namespace {
+
+// How often a value that keeps growing between the size query and the read is asked for again.
+constexpr int kWholeReadAttempts = 4;
+
+// RegQueryValueExW into `buffer`, with the count it reports trusted only as far as the buffer goes.
+LSTATUS QueryValue(HKEY key, const WCHAR* name, DWORD* type, BYTE* buffer, DWORD capacity, DWORD* bytes) {
+  *bytes = capacity;
+  LSTATUS status = RegQueryValueExW(key, name, nullptr, type, buffer, bytes);
+  if (status == ERROR_SUCCESS && *bytes > capacity) *bytes = capacity;
+  return status;
+}
+
+}  // namespace
+
+std::optional<DWORD> RegistryValueSize(HKEY key, const WCHAR* name) {
+  DWORD size = 0;
+  if (RegQueryValueExW(key, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+  return size;
+}
+
+std::optional<DWORD> ReadRegistryValue(HKEY key, const WCHAR* name, BYTE* buffer, DWORD capacity) {
+  DWORD bytes = 0;
+  if (QueryValue(key, name, nullptr, buffer, capacity, &bytes) != ERROR_SUCCESS) return std::nullopt;
+  return bytes;
+}
+
+std::optional<RegistryData> ReadWholeRegistryValue(HKEY key, const WCHAR* name) {
+  for (int attempt = 0; attempt < kWholeReadAttempts; ++attempt) {
+    std::optional<DWORD> size = RegistryValueSize(key, name);
+    if (!size) return std::nullopt;
+    RegistryData data;
+    data.bytes.resize(*size + 2);
+    DWORD read = 0;
+    LSTATUS status =
+        QueryValue(key, name, &data.type, data.bytes.data(), static_cast<DWORD>(data.bytes.size()), &read);
+    if (status == ERROR_MORE_DATA) continue;
+    if (status != ERROR_SUCCESS) return std::nullopt;
+    data.bytes.resize(read);
+    return data;
+  }
+  return std::nullopt;
+}
+
+}  // namespace qor

@@ -1,0 +1,35 @@
+// Registry values read as the bytes they hold. A value need not be of the type its reader
+// expects nor be terminated, so readers get the bytes and their count, never more than the
+// buffer holds, and decode them with platform/text.h or platform/little_endian.h.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace qor {
+
+// The value's size in bytes; none when it is missing or cannot be asked for.
+std::optional<DWORD> RegistryValueSize(HKEY key, const WCHAR* name);
+
+// One read into `buffer`: the byte count read, at most `capacity`; none when the value is
+// missing, cannot be read or is longer than the buffer.
+std::optional<DWORD> ReadRegistryValue(HKEY key, const WCHAR* name, BYTE* buffer, DWORD capacity);
+
+// The same into a whole array of any element type.
+template <typename T, std::size_t N>
+std::optional<DWORD> ReadRegistryValue(HKEY key, const WCHAR* name, T (&buffer)[N]) {
+  return ReadRegistryValue(key, name, reinterpret_cast<BYTE*>(buffer), static_cast<DWORD>(sizeof(buffer)));
+}
+
+struct RegistryData {
+  DWORD type = REG_NONE;
+  std::vector<BYTE> bytes;
+};
+
+// The whole value, whatever its size: its size is asked for, then it is read, and asked for again
+// when it grew in between. None when it cannot be read.
+std::optional<RegistryData> ReadWholeRegistryValue(HKEY key, const WCHAR* name);
+
+}  // namespace qor

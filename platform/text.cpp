@@ -1,0 +1,38 @@
+#include "platform/text.h"
+
+namespace qor {
+
+namespace {
+
+enum class AtZero { Skip, Stop };
+
+std::string LowBytes(const WCHAR* units, std::size_t count, AtZero atZero, std::size_t limit) {
+  std::string text;
+  for (std::size_t at = 0; at < count && text.size() < limit; ++at) {
+    const char low = static_cast<char>(units[at] & 0xFF);
+    if (low != 0)
+      text.push_back(low);
+    else if (atZero == AtZero::Stop)
+      break;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string Narrow(std::u16string_view text) {
+  std::string narrow;
+  narrow.reserve(text.size());
+  for (char16_t unit : text) narrow.push_back(unit <= 0xFF ? static_cast<char>(unit) : '?');
+  return narrow;
+}
+
+std::string LowBytesSkippingZeros(const WCHAR* units, std::size_t count) {
+  return LowBytes(units, count, AtZero::Skip, std::string::npos);
+}
+
+std::string LowBytesToFirstZero(const WCHAR* units, std::size_t count, std::size_t limit) {
+  return LowBytes(units, count, AtZero::Stop, limit);
+}
+
+}  // namespace qor

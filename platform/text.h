@@ -1,0 +1,56 @@
+// Conversions between the platform's UTF-16 text and 8-bit text, for QX0BASE and the module
+// alike. 8-bit text is Latin-1: each byte is the code unit of the same value. Text from the
+// system is also narrowed by the low byte of each unit, where that is what its reader wants.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/little_endian.h"
+#include "platform/win32.h"
+
+namespace qor {
+
+static_assert(sizeof(WCHAR) == sizeof(char16_t), "WCHAR is a UTF-16 code unit");
+
+// Text in the platform's own unit, for the W calls.
+using WideText = std::basic_string<WCHAR>;
+
+inline const WCHAR* AsWide(const char16_t* text) { return reinterpret_cast<const WCHAR*>(text); }
+inline const char16_t* AsUtf16(const WCHAR* text) { return reinterpret_cast<const char16_t*>(text); }
+
+// Each byte becomes the code unit of the same value: the exact inverse of Narrow for every byte,
+// so a path with spaces or bytes above 0x7F names the same file in both forms. Unit is char16_t
+// for QX0BASE's strings or WCHAR for a platform call.
+template <typename Unit = char16_t>
+std::basic_string<Unit> Widen(std::string_view text) {
+  std::basic_string<Unit> wide;
+  wide.reserve(text.size());
+  for (char byte : text) wide.push_back(static_cast<Unit>(static_cast<unsigned char>(byte)));
+  return wide;
+}
+
+// Each code unit up to 0xFF becomes that byte; one above has no 8-bit form and becomes '?'.
+std::string Narrow(std::u16string_view text);
+
+// UTF-16 text held in raw bytes, such as a registry value: the whole little-endian units up to
+// the first NUL or the end of the bytes, whichever comes first; an odd last byte is no whole
+// unit and is dropped. Nothing past `bytes` is read, so the text need not be terminated.
+template <typename Unit = char16_t>
+std::basic_string<Unit> TextFromBytes(const BYTE* data, std::size_t bytes) {
+  std::basic_string<Unit> text;
+  for (std::size_t at = 0; at + 1 < bytes; at += 2) {
+    const char16_t unit = LittleEndianUnit(data + at);
+    if (unit == 0) break;
+    text.push_back(static_cast<Unit>(unit));
+  }
+  return text;
+}
+
+// The low byte of each of `count` units, those whose low byte is zero left out.
+std::string LowBytesSkippingZeros(const WCHAR* units, std::size_t count);
+// The low bytes of `count` units up to the first that is zero, at most `limit` of them.
+std::string LowBytesToFirstZero(const WCHAR* units, std::size_t count, std::size_t limit = std::string::npos);
+
+}  // namespace qor
