@@ -34,7 +34,8 @@ UCHAR Complete(NCB* ncb, UCHAR code) {
 
 // Raw answer bytes into the control block's buffer, as many as it holds.
 void CopyAnswer(const sim::Bytes& answer, NCB* ncb) {
-  std::memcpy(ncb->ncb_buffer, answer.data(), std::min<std::size_t>(answer.size(), ncb->ncb_length));
+  if (!answer.empty())
+    std::memcpy(ncb->ncb_buffer, answer.data(), std::min<std::size_t>(answer.size(), ncb->ncb_length));
 }
 
 UCHAR Enumerate(const sim::Network& network, NCB* ncb) {

@@ -57,7 +57,7 @@ BOOL WINAPI GetFileVersionInfoW(LPCWSTR fileName, DWORD, DWORD bytes, LPVOID dat
     return FALSE;
   }
   std::memset(data, 0, image.size() * 2);
-  std::memcpy(data, image.data(), image.size());
+  if (!image.empty()) std::memcpy(data, image.data(), image.size());
   Machine::Current().files().versionBlocks[data] = image.size();
   return TRUE;
 }
