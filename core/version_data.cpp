@@ -28,9 +28,11 @@ bool VersionData::FixedFileVersion(DWORD* versionMS, DWORD* versionLS) const {
   if (!VerQueryValueW(_Block.Get(), QOR_W("\\"), &value, &length) ||
       BytesInBlock(value, length) < sizeof(VS_FIXEDFILEINFO))
     return false;
-  const auto* info = static_cast<const VS_FIXEDFILEINFO*>(value);
-  *versionMS = info->dwFileVersionMS;
-  *versionLS = info->dwFileVersionLS;
+  // Copied out rather than read in place: a damaged resource may put the value anywhere.
+  VS_FIXEDFILEINFO info;
+  std::memcpy(&info, value, sizeof(info));
+  *versionMS = info.dwFileVersionMS;
+  *versionLS = info.dwFileVersionLS;
   return true;
 }
 

@@ -108,7 +108,8 @@ BOOL WINAPI VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* value, PUINT 
   auto* base = static_cast<const BYTE*>(block);
   std::size_t resourceBytes = ResourceBytes(block);
   std::size_t offset = static_cast<std::size_t>(found.data - base);
-  std::size_t units = std::min<std::size_t>(found.length, (resourceBytes - offset) / 2);
+  std::size_t units =
+      offset < resourceBytes ? std::min<std::size_t>(found.length, (resourceBytes - offset) / 2) : 0;
   auto* copy = const_cast<BYTE*>(base) + resourceBytes + offset / 2;
   for (std::size_t unit = 0; unit < units; ++unit) copy[unit] = found.data[unit * 2];
   *value = copy;

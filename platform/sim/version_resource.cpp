@@ -1,5 +1,4 @@
 // Version resources of the simulated files: their layout in bytes and the lookup of a value.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -87,9 +86,9 @@ bool Parse(const BYTE* block, std::size_t start, std::size_t limit, Parsed* pars
     if (unit == 0) break;
     parsed->key.push_back(unit);
   }
-  // A stated value length is answered as it is, even one that runs past the block, which then
-  // has no room for children.
-  parsed->valueAt = std::min(AlignUp(at + 2), parsed->end);
+  // The value starts on the next 4-byte boundary, and its stated length is answered as it is:
+  // either may run past the block, which then has no room for children.
+  parsed->valueAt = AlignUp(at + 2);
   parsed->valueBytes = parsed->type == kText ? parsed->valueLength * 2u : parsed->valueLength;
   parsed->childrenAt = AlignUp(parsed->valueAt + parsed->valueBytes);
   return true;

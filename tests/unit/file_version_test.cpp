@@ -136,6 +136,16 @@ TEST_F(FileVersionTest, FindingsByWhatTheFileHolds) {
        }),
        "a.dll",
        {"", "", "", ""}},
+      {"a root block stated to end within the padding before its value",
+       EditedA([](sim::VersionResource& resource) {
+         // The value then starts past the block's end, where the resource still holds it.
+         sim::Bytes image = sim::Serialize(resource);
+         image[0] = 39;
+         image[1] = 0;
+         resource.image = image;
+       }),
+       "a.dll",
+       {"", "", "6.0.1.0", ""}},
       {"version data reported but unreadable",
        EditedA([](sim::VersionResource& resource) { resource.readable = false; }),
        "a.dll",
