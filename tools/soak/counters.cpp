@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-// The platform's types first: psapi.h needs them.
-#include <psapi.h>
-
+// psapi.h needs the platform's types before it.
+// clang-format off
 #include "platform/win32.h"
+#include <psapi.h>
+// clang-format on
 
 namespace soak {
 

@@ -10,7 +10,6 @@
 //
 // Exit 0 when every round worked and the DLL loads and works again after the last; 1 otherwise;
 // 2 on bad arguments.
-#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +19,11 @@
 #include "QORDumpConfig.h"
 #include "counters.h"
 #include "floors.h"
+// psapi.h needs the platform's types before it.
+// clang-format off
 #include "platform/win32.h"
+#include <psapi.h>
+// clang-format on
 
 namespace {
 
