@@ -1,13 +1,29 @@
-# cmake --install lays out include/, lib/ and bin/; on Windows bin/ also receives the
-# compiler's runtime DLLs, so that it runs as it is.
+# cmake --install lays out include/, lib/ and bin/, and the CMake package in
+# lib/cmake/QORDumpConfig; on Windows bin/ also receives the compiler's runtime DLLs, so that it
+# runs as it is. Two components: "bin", what runs (the portable ZIP and the MSI's program
+# feature), and "sdk", what a caller builds with (the MSI's SDK feature).
 include(GNUInstallDirs)
-install(TARGETS QX0BASE QORDumpConfig dumpconfig
-  RUNTIME DESTINATION bin
-  LIBRARY DESTINATION lib
-  ARCHIVE DESTINATION lib)
+include(CMakePackageConfigHelpers)
+set(QOR_PACKAGE_DIR lib/cmake/QORDumpConfig)
+
+install(TARGETS QX0BASE QORDumpConfig EXPORT QORDumpConfigTargets
+  RUNTIME DESTINATION bin COMPONENT bin
+  LIBRARY DESTINATION lib COMPONENT bin
+  ARCHIVE DESTINATION lib COMPONENT sdk)
+install(TARGETS dumpconfig RUNTIME DESTINATION bin COMPONENT bin)
 file(GLOB QOR_PUBLIC_HEADERS ${CMAKE_CURRENT_SOURCE_DIR}/sysservices/include/*.h
   ${CMAKE_CURRENT_SOURCE_DIR}/module/include/*.h)
-install(FILES ${QOR_PUBLIC_HEADERS} DESTINATION include)
+install(FILES ${QOR_PUBLIC_HEADERS} DESTINATION include COMPONENT sdk)
+
+# find_package(QORDumpConfig 1.0 CONFIG): the imported targets QORDumpConfig::QORDumpConfig and
+# QORDumpConfig::QX0BASE; any 1.x satisfies a request for 1.0.
+install(EXPORT QORDumpConfigTargets NAMESPACE QORDumpConfig:: DESTINATION ${QOR_PACKAGE_DIR} COMPONENT sdk)
+configure_package_config_file(packaging/QORDumpConfigConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/QORDumpConfigConfig.cmake INSTALL_DESTINATION ${QOR_PACKAGE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/QORDumpConfigConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/QORDumpConfigConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/QORDumpConfigConfigVersion.cmake DESTINATION ${QOR_PACKAGE_DIR} COMPONENT sdk)
 
 if(WIN32)
   set(QOR_RUNTIME_DLLS)
@@ -21,5 +37,5 @@ if(WIN32)
     # Beside the build's own programs too, so tests and scripts/run work from the build tree.
     file(COPY ${path} DESTINATION ${CMAKE_BINARY_DIR}/bin)
   endforeach()
-  install(FILES ${QOR_RUNTIME_DLLS} DESTINATION bin)
+  install(FILES ${QOR_RUNTIME_DLLS} DESTINATION bin COMPONENT bin)
 endif()

@@ -80,6 +80,7 @@ struct File {
   std::int64_t lastWriteTime = 0;  // seconds since 1970 UTC
   std::uint64_t size = 0;
   std::optional<VersionResource> version;
+  bool directory = false;  // a folder of that name, such as system32\drivers
 };
 
 class Files {

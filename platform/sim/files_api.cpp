@@ -55,7 +55,7 @@ BOOL WINAPI GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPV
     return FALSE;
   }
   auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(info);
-  data->dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
+  data->dwFileAttributes = file->directory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
   data->ftCreationTime = data->ftLastAccessTime = data->ftLastWriteTime = ToFileTime(file->lastWriteTime);
   data->nFileSizeHigh = static_cast<DWORD>(file->size >> 32);
   data->nFileSizeLow = static_cast<DWORD>(file->size);

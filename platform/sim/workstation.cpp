@@ -39,6 +39,9 @@ Workstation::Workstation() {
   File msvcp60;
   msvcp60.lastWriteTime = kDllTime;  // no version resource: judged by its date
   files().Add(u"msvcp60.dll", msvcp60);
+  File drivers;
+  drivers.directory = true;
+  files().Add(u"drivers", drivers);
 }
 
 void Workstation::AddNetworkCard(std::u16string_view subkey, std::u16string_view description,

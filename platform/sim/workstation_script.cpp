@@ -48,6 +48,24 @@ Setter Figure(std::function<void(Workstation&, Number)> set) {
   };
 }
 
+// "NAME a.b.c.d": a DLL of the system directory at that file version.
+std::string AddVersionedDll(Workstation& machine, std::string_view value) {
+  std::size_t blank = value.rfind(' ');
+  if (blank == std::string_view::npos) return "wants a file name and a version a.b.c.d";
+  WORD parts[4] = {};
+  std::string_view version = value.substr(blank + 1);
+  for (int at = 0; at < 4; ++at) {
+    std::size_t dot = at < 3 ? version.find('.') : version.size();
+    if (dot == std::string_view::npos || !ParseNumber(version.substr(0, dot), &parts[at]))
+      return "wants a version a.b.c.d";
+    version = version.substr(std::min(dot + 1, version.size()));
+  }
+  std::u16string name;
+  if (!FromUtf8(Trim(value.substr(0, blank)), &name)) return "not UTF-8";
+  machine.AddDll(name, VersionResource::Make(parts[0], parts[1], parts[2], parts[3]));
+  return {};
+}
+
 Setter Caps(int index) {
   return Figure<int>([index](Workstation& m, int value) { m.display().caps[index] = value; });
 }
@@ -68,6 +86,9 @@ const struct {
      })},
     {"processor.count",
      Figure<DWORD>([](Workstation& m, DWORD count) { m.system().info.dwNumberOfProcessors = count; })},
+    {"processor.architecture", Figure<WORD>([](Workstation& m, WORD architecture) {
+       m.system().info.wProcessorArchitecture = architecture;
+     })},
     {"processor.mhz", Figure<DWORD>([](Workstation& m, DWORD mhz) {
        m.registry().SetDword(HKEY_LOCAL_MACHINE, kProcessorKey, u"~MHz", mhz);
      })},
@@ -95,6 +116,7 @@ const struct {
        m.RemoveOpenGL();
        return {};
      }},
+    {"dll", AddVersionedDll},
     {"network.cards",
      [](Workstation& m, std::string_view value) -> std::string {
        if (value != "none") return "only \"none\" is known";

@@ -27,11 +27,17 @@ struct QORFileInfo {
   long long Reserved;
 };
 static_assert(sizeof(QORFileInfo) == 48, "QORFileInfo is a 48-byte record");
+// The bit of QORFileInfo::Attributes that marks a directory (the system's own value).
+constexpr long long QORFileAttributeDirectory = 0x10;
 
 // Names of the machine and its processor. Texts are zero-terminated and cut to fit.
 QX0BASE_API int QORGetSystemInfo(QORSystemInfo* info);
 // Describes a file by its 8-bit path (each byte one UTF-16 code unit); -1 when it cannot.
 QX0BASE_API int QORGetFileInfo(const char* path, QORFileInfo* info);
+// The system directory as the system names it (no final "\" but for a root), in 8-bit text
+// (Latin-1: each character one UTF-16 unit); -1, with an empty text, when it cannot be
+// obtained, holds a character above U+00FF or does not fit `size` with its terminator.
+QX0BASE_API int QORGetSystemDirectory(char* text, int size);
 // "Windows NT <major>.<minor> Build <build>", then " <service pack>" when there is one; the
 // true version (RtlGetVersion), not the one GetVersionExW may report to the process.
 QX0BASE_API int QORGetOSLevel(char* text, int size);

@@ -2,8 +2,10 @@
 // simulated workstation of the test bench.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -18,8 +20,16 @@ struct Outcome {
   std::string out;  // standard output and error together
 };
 
-Outcome Dumpconfig(const std::vector<std::string>& arguments) {
+// Runs dumpconfig on the simulated workstation, changed by `workstation` (a script of
+// settings, see sim::Workstation::Apply) when one is given.
+Outcome Dumpconfig(const std::vector<std::string>& arguments, const std::string& workstation = "") {
   std::string command = DUMPCONFIG_PATH;
+  std::string script;
+  if (!workstation.empty()) {
+    script = testing::TempDir() + "workstation_" + std::to_string(getpid()) + ".txt";
+    std::ofstream(script) << workstation << "\n";
+    command = "QORSIM_WORKSTATION='" + script + "' " + command;
+  }
   for (const auto& argument : arguments) command += " '" + argument + "'";
   command += " 2>&1";
   Outcome run{-1, {}};
@@ -29,6 +39,7 @@ Outcome Dumpconfig(const std::vector<std::string>& arguments) {
   while (std::size_t got = std::fread(chunk, 1, sizeof(chunk), pipe)) run.out.append(chunk, got);
   int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (!script.empty()) std::remove(script.c_str());
   return run;
 }
 
@@ -62,15 +73,55 @@ TEST(Dumpconfig, JsonDocumentHoldsEverySection) {
   EXPECT_EQ(document["runtime_dlls"]["dlls"].size(), 5u);
   const auto& probe = document["probes"]["files"][0];
   EXPECT_EQ(probe["file"], "my file.dll");
-  EXPECT_EQ(probe["described"], false);  // not in the system directory: reported, not refused
+  EXPECT_EQ(probe["found"], false);  // not in the system directory: reported, not refused
+  EXPECT_EQ(probe["described"], false);
+  EXPECT_EQ(probe["meaning"], "not found");
 }
 
-TEST(Dumpconfig, FailOnNamesTheChecksThatDecideTheExitCode) {
-  // The simulated workstation is a 64-bit machine: its processor check fails (-1), its memory
-  // check passes.
-  EXPECT_EQ(Dumpconfig({"--fail-on", "memory"}).exitCode, 0);
-  EXPECT_EQ(Dumpconfig({"--fail-on", "processor"}).exitCode, 1);
-  EXPECT_EQ(Dumpconfig({"--fail-on", "memory,processor"}).exitCode, 1);
+TEST(Dumpconfig, ProbesTellNotFoundFromNeitherVersionedNorDated) {
+  // The workstation's msvcrt.dll has a version resource, its msvcp60.dll only a date.
+  Outcome run =
+      Dumpconfig({"--json", "--probe", "msvcrt.dll", "--probe", "msvcp60.dll", "--probe", "caf\xc3\xa9.dll"});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const auto files = nlohmann::json::parse(run.out)["probes"]["files"];
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[0]["fixed_file_version"], "7.0.19041.546");
+  EXPECT_EQ(files[0]["meaning"], "described");
+  EXPECT_NE(files[1]["date"], "");
+  EXPECT_EQ(files[1]["meaning"], "described");
+  EXPECT_EQ(files[2]["file"], "caf\xc3\xa9.dll");
+  EXPECT_EQ(files[2]["meaning"], "not found");
+}
+
+TEST(Dumpconfig, FailOnEachCheckFailsOnlyWhenItsCheckFails) {
+  // The workstation as it stands: memory, OpenGL and network pass; its processor is 64-bit and
+  // psapi.dll is missing, so those two fail.
+  const struct {
+    const char* check;
+    const char* workstation;  // empty: as it stands
+    int exitCode;
+  } cases[] = {
+      {"memory", "", 0},
+      {"memory", "memory.physical_bytes = 1048576", 1},
+      {"processor", "", 1},
+      {"processor", "processor.architecture = 0", 0},
+      {"opengl", "", 0},
+      {"opengl", "opengl.library = none", 1},
+      {"opengl", "opengl.version = 0.9", 1},
+      {"dlls", "", 1},
+      {"dlls", "dll = psapi.dll 5.0.2195.1", 0},
+      {"network", "", 0},
+      {"network", "network.cards = none", 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Dumpconfig({"--fail-on", c.check}, c.workstation).exitCode, c.exitCode)
+        << c.check << " with " << c.workstation;
+  // One failing check among passing ones decides.
+  EXPECT_EQ(Dumpconfig({"--fail-on", "memory,opengl", "--fail-on", "network"}).exitCode, 0);
+  EXPECT_EQ(Dumpconfig({"--fail-on", "memory,opengl", "--fail-on", "dlls"}).exitCode, 1);
+}
+
+TEST(Dumpconfig, HelpAndVersionExitZero) {
   EXPECT_EQ(Dumpconfig({"--version"}).exitCode, 0);
   EXPECT_EQ(Dumpconfig({"--help"}).exitCode, 0);
 }

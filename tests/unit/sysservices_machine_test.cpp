@@ -2,6 +2,7 @@
 // OS level, processors, file information, environment and language settings.
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "QOREnvironmentNLSInformation.h"
@@ -159,6 +160,50 @@ TEST_F(SysServicesTest, FileInfoHoldsTheLastWriteTimeInTheFifthSlot) {
             -1);
   EXPECT_EQ(untouched[4], 7);
   EXPECT_EQ(QORGetFileInfo("", reinterpret_cast<QORFileInfo*>(untouched)), -1);
+}
+
+TEST_F(SysServicesTest, FileInfoTellsADirectoryFromAFile) {
+  sim::File folder;
+  folder.directory = true;
+  machine.files().Add(u"drivers", folder);
+  machine.files().Add(u"msvcrt.dll");
+  QORFileInfo info;
+  ASSERT_EQ(QORGetFileInfo("C:\\windows\\system32\\drivers", &info), 0);
+  EXPECT_NE(info.Attributes & QORFileAttributeDirectory, 0);
+  ASSERT_EQ(QORGetFileInfo("C:\\windows\\system32\\msvcrt.dll", &info), 0);
+  EXPECT_EQ(info.Attributes & QORFileAttributeDirectory, 0);
+}
+
+TEST_F(SysServicesTest, SystemDirectoryIsItsLatin1TextOrNothing) {
+  const std::u16string kDefault = u"C:\\windows\\system32";
+  struct Case {
+    const char* name;
+    std::optional<std::u16string> directory;
+    int size;
+    bool failing;      // GetSystemDirectoryW fails
+    const char* text;  // nullptr: -1 and an empty text
+  } cases[] = {
+      {"as the system names it", kDefault, 260, false, "C:\\windows\\system32"},
+      {"Latin-1 characters", u"D:\\syst\u00e8me 32", 260, false, "D:\\syst\xe8me 32"},
+      {"exactly fits", kDefault, 20, false, "C:\\windows\\system32"},
+      {"one too small", kDefault, 19, false, nullptr},
+      {"a character above U+00FF", u"C:\\\u03a9\\system32", 260, false, nullptr},
+      {"U+0100, whose low byte is zero", u"C:\\\u0100", 260, false, nullptr},
+      {"no system directory", std::nullopt, 260, false, nullptr},
+      {"the call fails", kDefault, 260, true, nullptr},
+      {"no room at all", kDefault, 0, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    machine.files().systemDirectory = c.directory;
+    if (c.failing) machine.Fail(sim::Call::GetSystemDirectoryW, ERROR_PATH_NOT_FOUND);
+    char text[260];
+    std::strcpy(text, "stale");
+    EXPECT_EQ(QORGetSystemDirectory(text, c.size), c.text != nullptr ? 0 : -1) << c.name;
+    if (c.size > 0) {
+      EXPECT_STREQ(text, c.text != nullptr ? c.text : "") << c.name;
+    }
+  }
+  EXPECT_EQ(QORGetSystemDirectory(nullptr, 260), -1);
 }
 
 TEST_F(SysServicesTest, FileTimesBefore1970StayBefore1970) {

@@ -3,28 +3,12 @@
 
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "QORDumpConfig.h"
 #include "tests/wine/system_file_wine.h"
+#include "tests/wine/version_info_wine.h"
 
 namespace {
-
-// The fixed file version of a file as GetFileVersionInfoW and VerQueryValueW give it.
-std::string FixedVersionOf(const std::wstring& path) {
-  DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
-  if (size == 0) return "";
-  std::vector<BYTE> block(size);
-  if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data())) return "";
-  VS_FIXEDFILEINFO* info = nullptr;
-  UINT length = 0;
-  if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &length) ||
-      length < sizeof(*info))
-    return "";
-  return std::to_string(HIWORD(info->dwFileVersionMS)) + "." + std::to_string(LOWORD(info->dwFileVersionMS)) +
-         "." + std::to_string(HIWORD(info->dwFileVersionLS)) + "." +
-         std::to_string(LOWORD(info->dwFileVersionLS));
-}
 
 struct Findings {
   std::string product, file, fixed, date;
@@ -37,7 +21,7 @@ Findings Probe(QORDumpConfig& config, std::string name) {
 }
 
 TEST(WineFileVersion, SystemDllGivesItsFixedFileVersion) {
-  std::string expected = FixedVersionOf(winetest::SystemDirectory() + L"\\msvcrt.dll");
+  std::string expected = winetest::FixedVersionOf(winetest::SystemDirectory() + L"\\msvcrt.dll");
   ASSERT_FALSE(expected.empty());
   QORDumpConfig config;
   Findings found = Probe(config, "msvcrt.dll");

@@ -17,12 +17,16 @@ std::wstring SystemDirectory() {
   return directory;
 }
 
-std::wstring VersionedDll(const std::wstring& name) {
+std::wstring ProgramFolder() {
   wchar_t program[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, program, MAX_PATH);
   std::wstring folder = program;
   folder.erase(folder.find_last_of(L'\\') + 1);
-  return folder + L"versioned\\ver_" + name + L".dll";
+  return folder;
+}
+
+std::wstring VersionedDll(const std::wstring& name) {
+  return ProgramFolder() + L"versioned\\ver_" + name + L".dll";
 }
 
 ScopedSystemFile::ScopedSystemFile(const std::wstring& name, const std::wstring& source, long long unixTime)

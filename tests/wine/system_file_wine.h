@@ -8,6 +8,8 @@
 namespace winetest {
 
 std::wstring SystemDirectory();
+// The folder of the test program, bin\ of the build, with its trailing backslash.
+std::wstring ProgramFolder();
 // A DLL of bin\versioned, built with windres: ver_<name>.dll.
 std::wstring VersionedDll(const std::wstring& name);
 

@@ -38,7 +38,7 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-CommandOutput RunCommand(const std::wstring& commandLine) {
+CommandOutput RunCommand(const std::wstring& commandLine, bool withErrors) {
   CommandOutput result;
   SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
   HANDLE readEnd = nullptr;
@@ -56,7 +56,7 @@ CommandOutput RunCommand(const std::wstring& commandLine) {
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input.Get();
   startup.hStdOutput = writer.Get();
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdError = withErrors ? writer.Get() : GetStdHandle(STD_ERROR_HANDLE);
   std::wstring line = commandLine;  // CreateProcessW may write into its command line
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))

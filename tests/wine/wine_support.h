@@ -16,9 +16,10 @@ struct CommandOutput {
 };
 
 // Runs a command line inside Wine, e.g. L"reg query HKLM\\Software" or L"cmd /c hostname",
-// with CreateProcessW and a pipe for its standard output (standard error goes to ours); waits for
-// it to end. No shell is involved unless the command line names one.
-CommandOutput RunCommand(const std::wstring& commandLine);
+// with CreateProcessW and a pipe for its standard output (standard error goes to ours, or into
+// the same pipe with withErrors); waits for it to end. No shell is involved unless the command
+// line names one.
+CommandOutput RunCommand(const std::wstring& commandLine, bool withErrors = false);
 
 // The contents of a file, read to its end; meant for host files through the Z: drive, e.g.
 // L"Z:\\proc\\meminfo" (whose size is reported as 0). nullopt when it cannot be opened or read.

@@ -1,13 +1,19 @@
 // dumpconfig: the administrator's report of the machine, through the QORDumpConfig module.
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "QORDumpConfig.h"
 #include "options.h"
 #include "sections.h"
+#include "text_encoding.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// The program after its command line, whose arguments are UTF-8.
+int Run(const std::vector<std::string>& arguments) {
   dumpconfig::Options options;
-  if (auto exitCode = dumpconfig::ParseOptions(argc, argv, options, std::cout, std::cerr)) return *exitCode;
+  if (auto exitCode = dumpconfig::ParseOptions(arguments, options, std::cout, std::cerr)) return *exitCode;
 
   QORDumpConfig config;
   dumpconfig::Report report;
@@ -30,3 +36,21 @@ int main(int argc, char** argv) {
     if (!report.Passed(check)) return 1;
   return 0;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over in UTF-16; through main they would pass the 8-bit code page,
+// which changes every character it lacks.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  for (int at = 1; at < argc; ++at) {
+    std::u16string argument;
+    for (const wchar_t* unit = argv[at]; *unit != 0; ++unit) argument.push_back(static_cast<char16_t>(*unit));
+    arguments.push_back(dumpconfig::Utf16ToUtf8(argument));
+  }
+  return Run(arguments);
+}
+#else
+int main(int argc, char** argv) { return Run(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

@@ -1,4 +1,5 @@
-// The command line of dumpconfig.
+// The command line of dumpconfig. One table of options (options.cpp) builds both the parser and
+// the help; an option is one row of it.
 #pragma once
 
 #include <optional>
@@ -7,21 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "probe_names.h"
+
 namespace dumpconfig {
 
 struct Options {
   bool json = false;
   bool environment = false;
-  std::vector<std::string> probes;  // files of the system directory to describe
-  std::set<std::string> failOn;     // checks whose failure makes the exit code 1
+  std::vector<Probe> probes;     // files of the system directory to describe, in the order given
+  std::set<std::string> failOn;  // checks whose failure makes the exit code 1
 };
 
-// The checks --fail-on can name.
-extern const std::vector<std::string> kChecks;
+// A check --fail-on can name, and when it fails, in the words of the help.
+struct CheckName {
+  const char* name;
+  const char* failsWhen;
+};
+extern const std::vector<CheckName> kChecks;
 
-// Parses the command line. Returns the exit code when the program is to stop here (0 after
-// --help or --version, 2 after a usage error, with its one-line message on `err`).
-std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out,
-                                std::ostream& err);
+// Parses the arguments that follow the program's name (UTF-8). Returns the exit code when the
+// program is to stop here: 0 after --help (which wins over everything else on the line) or
+// --version, 2 after a usage error, whose one-line message goes to `err`.
+std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,
+                                std::ostream& out, std::ostream& err);
 
 }  // namespace dumpconfig

@@ -5,24 +5,27 @@
 
 namespace dumpconfig {
 
-void AddProbes(QORDumpConfig& config, Report& report, const std::vector<std::string>& files) {
+void AddProbes(QORDumpConfig& config, Report& report, const std::vector<Probe>& files) {
   if (files.empty()) return;
   report.Section("probes", "File probes");
   std::vector<Json> rows;
-  for (const std::string& file : files) {
-    std::string name = file;
+  for (const Probe& file : files) {
+    std::string name = file.latin1;
     config.GetVersion(name.data());
-    // A missing file, like one that cannot be described, leaves all four findings empty.
+    // A file that cannot be described leaves all four findings empty, as a missing one does.
     const bool described = config.GetProductVersion().GetLengthInChar() != 0 ||
                            config.GetFileVersion().GetLengthInChar() != 0 ||
                            config.GetFile().GetLengthInChar() != 0 || config.GetDate().GetLengthInChar() != 0;
-    rows.push_back(Json{{"file", Latin1ToUtf8(file.c_str())},
+    rows.push_back(Json{{"file", file.name},
+                        {"found", file.found},
                         {"described", described},
                         {"product_version", Text(config.GetProductVersion())},
                         {"file_version", Text(config.GetFileVersion())},
                         {"fixed_file_version", Text(config.GetFile())},
                         {"date", DateText(config.GetDate())},
-                        {"meaning", described ? "described" : "missing, or neither versioned nor dated"}});
+                        {"meaning", !file.found ? "not found"
+                                    : described ? "described"
+                                                : "neither versioned nor dated"}});
   }
   report.Table("files",
                {{"file", "File"},

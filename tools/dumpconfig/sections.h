@@ -17,7 +17,8 @@ void AddOpenGL(QORDumpConfig& config, Report& report);
 void AddEnvironment(Report& report, bool listVariables);
 void AddRuntimeDlls(QORDumpConfig& config, Report& report);
 void AddNetwork(QORDumpConfig& config, Report& report);
-// The GetVersion findings for each file of the system directory given with --probe.
-void AddProbes(QORDumpConfig& config, Report& report, const std::vector<std::string>& files);
+// The GetVersion findings for each file of the system directory given with --probe or
+// --probe-list; a file that is not there is reported as not found.
+void AddProbes(QORDumpConfig& config, Report& report, const std::vector<Probe>& files);
 
 }  // namespace dumpconfig

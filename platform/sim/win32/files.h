@@ -4,6 +4,7 @@
 #include "platform/sim/win32/types.h"
 
 #define MAX_PATH 260
+#define FILE_ATTRIBUTE_DIRECTORY 0x10
 #define FILE_ATTRIBUTE_NORMAL 0x80
 #define INVALID_FILE_ATTRIBUTES (static_cast<DWORD>(-1))
 
