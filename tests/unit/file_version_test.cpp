@@ -40,6 +40,18 @@ std::function<void(sim::Machine&)> EditedA(std::function<void(sim::VersionResour
   };
 }
 
+// a.dll's resource as a raw image of its first `bytes` bytes (all of them for 0), whose root
+// block states `stated` bytes.
+std::function<void(sim::Machine&)> DamagedA(std::size_t bytes, WORD stated) {
+  return EditedA([=](sim::VersionResource& resource) {
+    sim::Bytes image = sim::Serialize(resource);
+    if (bytes != 0) image.resize(bytes);
+    image[0] = static_cast<BYTE>(stated);
+    image[1] = static_cast<BYTE>(stated >> 8);
+    resource.image = image;
+  });
+}
+
 struct Findings {
   std::string product, file, fixed, date;
 };
@@ -125,25 +137,11 @@ TEST_F(FileVersionTest, FindingsByWhatTheFileHolds) {
        }),
        "a.dll",
        {"p", "f", "6.0.1.0", ""}},
-      {"fixed file information running past the block",
-       EditedA([](sim::VersionResource& resource) {
-         // The root block cut after its key and two bytes of its value, which states 52 bytes.
-         sim::Bytes image = sim::Serialize(resource);
-         image.resize(42);
-         image[0] = 42;
-         image[1] = 0;
-         resource.image = image;
-       }),
-       "a.dll",
-       {"", "", "", ""}},
+      // Cut after the root's key and two bytes of its value, which states 52 bytes.
+      {"fixed file information running past the block", DamagedA(42, 42), "a.dll", {"", "", "", ""}},
+      // The value then starts past the block's end, where the resource still holds it.
       {"a root block stated to end within the padding before its value",
-       EditedA([](sim::VersionResource& resource) {
-         // The value then starts past the block's end, where the resource still holds it.
-         sim::Bytes image = sim::Serialize(resource);
-         image[0] = 39;
-         image[1] = 0;
-         resource.image = image;
-       }),
+       DamagedA(0, 39),
        "a.dll",
        {"", "", "6.0.1.0", ""}},
       {"version data reported but unreadable",
