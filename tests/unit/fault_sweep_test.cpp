@@ -62,9 +62,10 @@ using Parts = std::vector<std::pair<std::string, std::string>>;
 
 std::string Text(const QORUnicodeString& text) { return text.ConvertToChar(); }
 
+// A list as "[first][second]...", so that an empty entry shows as "[]".
 std::string Items(const QORListValQORUnicodeString& list) {
   std::string items;
-  for (int index = 1; index <= list.Size(); ++index) items += (index > 1 ? "|" : "") + Text(list[index]);
+  for (int index = 1; index <= list.Size(); ++index) items += "[" + Text(list[index]) + "]";
   return items;
 }
 
@@ -138,21 +139,21 @@ Parts ObjectParts(State& state) {
 
 bool Blank(const std::string& value) { return value.empty() || value == "0"; }
 
-// Each part of `sub` in order within `whole` ("|"-separated), an entry possibly emptied.
+std::vector<std::string> Split(const std::string& items) {
+  std::vector<std::string> split;
+  for (std::size_t from = 0; from + 1 < items.size();) {
+    std::size_t end = items.find(']', from);
+    split.push_back(items.substr(from + 1, end - from - 1));
+    from = end + 1;
+  }
+  return split;
+}
+
+// Each entry of `sub` in order within `whole`, an entry possibly emptied.
 bool OrderedWithin(const std::string& sub, const std::string& whole) {
-  auto split = [](const std::string& text) {
-    std::vector<std::string> items;
-    if (text.empty()) return items;
-    for (std::size_t from = 0;;) {
-      std::size_t bar = text.find('|', from);
-      items.push_back(text.substr(from, bar - from));
-      if (bar == std::string::npos) return items;
-      from = bar + 1;
-    }
-  };
-  std::vector<std::string> items = split(whole);
+  std::vector<std::string> items = Split(whole);
   std::size_t at = 0;
-  for (const std::string& item : split(sub)) {
+  for (const std::string& item : Split(sub)) {
     while (at < items.size() && !item.empty() && items[at] != item) ++at;
     if (at == items.size()) return false;
     ++at;
@@ -168,16 +169,18 @@ bool NetworkStatus(const std::string& value) {
   return false;
 }
 
-// An address read means status 1, and no address read means no status 1 of the registry walk:
-// here, where NetBIOS lists no LANA, its status 1 comes with empty lists.
-std::string NetworkConsistency(const Parts& parts, const char* addressesPart) {
+// On the registry walk, which gives entries, status 1 means an address was read, and an address
+// read makes the status 1. Here NetBIOS lists no LANA, so its status 1 comes with no entries.
+std::string NetworkConsistency(const Parts& parts) {
   std::string status, addresses;
   for (const auto& [name, value] : parts) {
     if (name == "status") status = value;
-    if (name == addressesPart) addresses = value;
+    if (name == "addresses") addresses = value;
   }
-  bool anyAddress = addresses.find_first_not_of('|') != std::string::npos && addresses != "untouched";
+  bool anyAddress = false;
+  for (const std::string& address : Split(addresses)) anyAddress = anyAddress || !address.empty();
   if (anyAddress && status != "1") return "an address with status " + status;
+  if (!addresses.empty() && !anyAddress && status == "1") return "status 1 with no address read";
   return "";
 }
 
@@ -298,7 +301,9 @@ const Member kMembers[] = {
      [](QORDumpConfig&, State& state) { state.lists[0] = QORDumpConfig::GetRegistryVariables(); },
      [](State& state) {
        return Parts{{"variables", Items(state.lists[0])}};
-     }},
+     },
+     // The one string of the listing, empty.
+     [](const std::string&, const std::string& value) { return value == "[]"; }},
     {"GetVersion",
      [](QORDumpConfig& config, State& state) {
        char name[] = "simvid.dll";
@@ -351,15 +356,15 @@ const Member kMembers[] = {
      },
      [](const std::string& part, const std::string& value) {
        if (part == "status") return NetworkStatus(value);
-       static const std::string kAddresses = "|02-00-5E-10-AB-CD";
-       static const std::string kDescriptions = "Simulated Loopback|Simulated Ethernet Adapter";
+       static const std::string kAddresses = "[][02-00-5E-10-AB-CD]";
+       static const std::string kDescriptions = "[Simulated Loopback][Simulated Ethernet Adapter]";
        return OrderedWithin(value, part == "addresses" ? kAddresses : kDescriptions);
      },
      // The loopback, which has no address, is walked first: the address read after it makes the
      // status 1 whatever failed on it. Failing the enumeration's last call ends the list as it
      // ends anyway.
      {sim::Call::CreateFileW, sim::Call::DeviceIoControl, sim::Call::RegEnumKeyW},
-     [](const Parts& parts) { return NetworkConsistency(parts, "addresses"); }},
+     NetworkConsistency},
     {"CheckNetworkAdapter",
      [](QORDumpConfig& config, State& state) {
        int status = 12345;
@@ -376,7 +381,12 @@ const Member kMembers[] = {
      // As for CheckNetworkAdapterEx; and the descriptions are read but not given.
      {sim::Call::CreateFileW, sim::Call::DeviceIoControl, sim::Call::RegEnumKeyW,
       sim::Call::RegQueryValueExW},
-     [](const Parts& parts) { return NetworkConsistency(parts, "address"); }},
+     // The first address, when one was read, comes with status 1.
+     [](const Parts& parts) {
+       const std::string& address = parts[1].second;
+       bool read = !address.empty() && address != "untouched";
+       return read && parts[0].second != "1" ? "an address with status " + parts[0].second : std::string();
+     }},
 };
 
 // What a release call gives back, for the one object its failure leaves.
