@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kRequiredMajor = 1;
-constexpr int kRequiredMinor = 0;
-
 // One "%d" field: blanks, a sign and digits; false when there is none or it does not fit an int.
 bool ReadInt(const char*& text, int* value) {
   char* end = nullptr;
@@ -62,9 +59,12 @@ int QORDumpConfig::CheckOpenGL(int& requiredMajor, int& requiredMinor, int& foun
   int minor = 0;
   if (!gl._MakeCurrent(dc.Get(), context.Get()) || !ReadVersion(gl._GetString(GL_VERSION), &major, &minor))
     return -2;
-  requiredMajor = kRequiredMajor;
-  requiredMinor = kRequiredMinor;
+  requiredMajor = QOROpenGLCheck::RequiredMajor;
+  requiredMinor = QOROpenGLCheck::RequiredMinor;
   foundMajor = major;
   foundMinor = minor;
-  return major > kRequiredMajor || (major == kRequiredMajor && minor >= kRequiredMinor) ? 0 : 1;
+  return major > QOROpenGLCheck::RequiredMajor ||
+                 (major == QOROpenGLCheck::RequiredMajor && minor >= QOROpenGLCheck::RequiredMinor)
+             ? 0
+             : 1;
 }

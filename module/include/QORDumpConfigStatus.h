@@ -36,9 +36,11 @@ struct QORProcessorCheck {
   };
 };
 
-// CheckOpenGL.
+// CheckOpenGL, and the version it requires.
 struct QOROpenGLCheck {
   enum Status : int { Available = 0, Older = 1, NoLibrary = -1, NoContext = -2 };
+  static constexpr int RequiredMajor = 1;
+  static constexpr int RequiredMinor = 0;
   static constexpr QORStatusInfo Statuses[] = {
       {Available, "Available", "available in the required version"},
       {Older, "Older", "available, but older than required"},

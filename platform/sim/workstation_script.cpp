@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char16_t* kProcessorKey = u"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
 constexpr const char16_t* kAdapterKey = u"System\\ControlSet001\\Services\\simvid\\Device0";
+constexpr const char16_t* kServiceKey = u"System\\ControlSet001\\Services\\simvid";
 
 std::string_view Trim(std::string_view text) {
   std::size_t first = text.find_first_not_of(" \t\r");
@@ -97,6 +98,18 @@ const struct {
     {"display.height", Caps(VERTRES)},
     {"display.bits_per_pixel", Caps(BITSPIXEL)},
     {"display.refresh_rate", Caps(VREFRESH)},
+    {"user.locale", Figure<LCID>([](Workstation& m, LCID lcid) { m.system().language.userLocale = lcid; })},
+    {"video.adapter", Text([](Workstation& m, const std::u16string& name) {
+       m.registry().SetValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.AdapterString",
+                             REG_BINARY, Utf16Bytes(name));
+     })},
+    // "none": the driver's service names no image path.
+    {"video.driver",
+     [](Workstation& m, std::string_view value) -> std::string {
+       if (value != "none") return "only \"none\" is known";
+       m.registry().RemoveValue(HKEY_LOCAL_MACHINE, kServiceKey, u"ImagePath");
+       return {};
+     }},
     {"video.memory_bytes", Figure<std::uint32_t>([](Workstation& m, std::uint32_t bytes) {
        m.registry().SetValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.MemorySize", REG_BINARY,
                              DwordBytes(bytes));

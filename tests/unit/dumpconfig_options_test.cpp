@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "checks.h"
 #include "options.h"
 #include "platform/sim/workstation.h"
 #include "text_encoding.h"
@@ -253,8 +254,10 @@ TEST_F(DumpconfigOptions, HelpShowsEachOptionAsTypedTheChecksTheExitCodesAndAnEx
   Parsed parsed = Parse({"--help"});
   ASSERT_EQ(parsed.exitCode, 0);
   const std::string& help = parsed.out;
-  for (const char* typed : {"  --json  ", "  --env  ", "  --probe FILE  ", "  --probe-list FILE  ",
-                            "  --fail-on CHECK[,CHECK...]  ", "  -h, --help  ", "  --version  "})
+  for (const char* typed :
+       {"  --json  ", "  --env  ", "  --probe FILE  ", "  --probe-list FILE  ",
+        "  --fail-on CHECK[,CHECK...]  ", "  --flat  ", "  --requirements FILE  ", "  --lang CODE  ",
+        "  --skip SECTION[,SECTION...]  ", "  -h, --help  ", "  --version  "})
     EXPECT_NE(help.find(typed), std::string::npos) << typed;
   for (const auto& check : dumpconfig::kChecks)
     EXPECT_NE(help.find(std::string("\n  ") + check.name + " "), std::string::npos) << check.name;

@@ -1,5 +1,5 @@
-// dumpconfig as an administrator runs it: options, exit codes and the JSON document, over the
-// simulated workstation of the test bench.
+// dumpconfig as an administrator runs it: options, exit codes, what stderr says, and the documents
+// it writes, over the simulated workstation of the test bench.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,86 +11,184 @@
 #include <string>
 #include <vector>
 
-#include "report.h"
+#include "tests/common/dumpconfig_support.h"
+#include "text.h"
 
 namespace {
 
 struct Outcome {
-  int exitCode;
-  std::string out;  // standard output and error together
+  int exitCode = -1;
+  std::string out;
+  std::string err;
 };
 
-// Runs dumpconfig on the simulated workstation, changed by `workstation` (a script of
-// settings, see sim::Workstation::Apply) when one is given.
-Outcome Dumpconfig(const std::vector<std::string>& arguments, const std::string& workstation = "") {
-  std::string command = DUMPCONFIG_PATH;
-  std::string script;
-  if (!workstation.empty()) {
-    script = testing::TempDir() + "workstation_" + std::to_string(getpid()) + ".txt";
-    std::ofstream(script) << workstation << "\n";
-    command = "QORSIM_WORKSTATION='" + script + "' " + command;
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs dumpconfig, with `script` (workstation settings, see workstation_script.cpp) applied to
+// the simulated machine when given.
+Outcome Dumpconfig(const std::vector<std::string>& arguments, const std::string& script = "") {
+  // Named by the process, as the tests run side by side.
+  const std::string errPath = testing::TempDir() + "dumpconfig-stderr-" + std::to_string(getpid());
+  const std::string scriptPath = testing::TempDir() + "dumpconfig-workstation-" + std::to_string(getpid());
+  std::string command;
+  if (!script.empty()) {
+    std::ofstream(scriptPath) << script << "\n";
+    command = "QORSIM_WORKSTATION='" + scriptPath + "' ";
   }
+  command += DUMPCONFIG_PATH;
   for (const auto& argument : arguments) command += " '" + argument + "'";
-  command += " 2>&1";
-  Outcome run{-1, {}};
+  command += " 2>'" + errPath + "'";
+  Outcome run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char chunk[4096];
   while (std::size_t got = std::fread(chunk, 1, sizeof(chunk), pipe)) run.out.append(chunk, got);
-  int status = pclose(pipe);
+  const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (!script.empty()) std::remove(script.c_str());
+  run.err = ReadFile(errPath);
+  std::remove(errPath.c_str());
+  std::remove(scriptPath.c_str());
   return run;
 }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+const std::string kExamples = EXAMPLES_DIR;
 
 TEST(Dumpconfig, BadOptionsGiveOneLineAndExitTwo) {
   const struct {
     std::vector<std::string> arguments;
-    const char* named;  // the message names the bad option
+    const char* named;  // the message names the bad option or value
   } cases[] = {
-      {{"--bogus"}, "--bogus"},         {{"--fail-on", "memory,disks"}, "disks"},
-      {{"--fail-on", ""}, "--fail-on"}, {{"--fail-on", "memory,"}, "--fail-on"},
-      {{"--probe", ""}, "--probe"},     {{"--probe", std::string(256, 'a')}, "--probe"},
+      {{"--bogus"}, "--bogus"},
+      {{"--fail-on", "memory,disks"}, "disks"},
+      {{"--fail-on", ""}, "--fail-on"},
+      {{"--fail-on", "memory,"}, "--fail-on"},
+      {{"--probe", ""}, "--probe"},
+      {{"--probe", std::string(256, 'a')}, "--probe"},
       {{"--probe"}, "--probe"},
+      {{"--skip", "opengl,disks"}, "disks"},
+      {{"--lang", "german"}, "german"},
+      {{"--json", "--flat"}, "--flat"},
+      {{"--fail-on", "opengl", "--skip", "opengl"}, "--skip"},
+      {{"--requirements", "/nonexistent/rules.json"}, "/nonexistent/rules.json"},
   };
   for (const auto& c : cases) {
     Outcome run = Dumpconfig(c.arguments);
-    EXPECT_EQ(run.exitCode, 2) << run.out;
-    EXPECT_NE(run.out.find(c.named), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one line: " << run.out;
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    EXPECT_EQ(Lines(run.err).size(), 1u) << "one line: " << run.err;
   }
 }
 
 TEST(Dumpconfig, JsonDocumentHoldsEverySection) {
   Outcome run = Dumpconfig({"--json", "--probe", "my file.dll", "--env"});
-  ASSERT_EQ(run.exitCode, 0) << run.out;
+  ASSERT_EQ(run.exitCode, 0) << run.err;
   nlohmann::json document = nlohmann::json::parse(run.out);  // throws, failing the test, if invalid
-  for (const char* section : {"memory", "processor", "system", "display", "video_adapter", "display_driver",
-                              "opengl", "runtime_dlls", "network", "environment", "probes"})
+  for (const char* section :
+       {"report", "memory", "processor", "system", "display", "video_adapter", "display_driver", "opengl",
+        "runtime_dlls", "network", "environment", "probes", "file"})
     EXPECT_TRUE(document.contains(section)) << section;
-  EXPECT_TRUE(document["memory"]["found_bytes"].is_number());
-  EXPECT_TRUE(document["network"]["status"].is_number());
+  EXPECT_EQ(document["report"]["schema"], 1);
   EXPECT_EQ(document["runtime_dlls"]["dlls"].size(), 5u);
   const auto& probe = document["probes"]["files"][0];
   EXPECT_EQ(probe["file"], "my file.dll");
   EXPECT_EQ(probe["found"], false);  // not in the system directory: reported, not refused
   EXPECT_EQ(probe["described"], false);
   EXPECT_EQ(probe["meaning"], "not found");
+  EXPECT_EQ(probe["product_version"], nullptr);
 }
 
 TEST(Dumpconfig, ProbesTellNotFoundFromNeitherVersionedNorDated) {
   // The workstation's msvcrt.dll has a version resource, its msvcp60.dll only a date.
   Outcome run =
       Dumpconfig({"--json", "--probe", "msvcrt.dll", "--probe", "msvcp60.dll", "--probe", "caf\xc3\xa9.dll"});
-  ASSERT_EQ(run.exitCode, 0) << run.out;
+  ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto files = nlohmann::json::parse(run.out)["probes"]["files"];
   ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(files[0]["fixed_file_version"], "7.0.19041.546");
   EXPECT_EQ(files[0]["meaning"], "described");
-  EXPECT_NE(files[1]["date"], "");
+  EXPECT_EQ(files[1]["date_iso"], "2019-12-01T00:00:00Z");
   EXPECT_EQ(files[1]["meaning"], "described");
   EXPECT_EQ(files[2]["file"], "caf\xc3\xa9.dll");
   EXPECT_EQ(files[2]["meaning"], "not found");
+}
+
+// The discovery line read back holds what the JSON document holds, setting by setting.
+TEST(Dumpconfig, FlatLineParsedBackEqualsTheJsonDocument) {
+  const std::vector<std::string> options = {"--env", "--probe", "simvid.dll"};
+  std::vector<std::string> flatOptions = options, jsonOptions = options;
+  flatOptions.push_back("--flat");
+  jsonOptions.push_back("--json");
+  const Outcome flat = Dumpconfig(flatOptions), json = Dumpconfig(jsonOptions);
+  ASSERT_EQ(flat.exitCode, 0) << flat.err;
+  ASSERT_EQ(Lines(flat.out).size(), 1u);
+  const nlohmann::json line = nlohmann::json::parse(flat.out), document = nlohmann::json::parse(json.out);
+  EXPECT_GT(line.size(), 60u);
+  for (const auto& [name, value] : line.items()) {
+    const nlohmann::json* reported = dumpconfig_test::Locate(document, name);
+    ASSERT_NE(reported, nullptr) << name;
+    EXPECT_EQ(value, *reported) << name;
+  }
+  EXPECT_EQ(line["memory.found_bytes"], 8589934592);
+  EXPECT_EQ(line["system.os_version"], "10.0.19045");
+  EXPECT_EQ(line["file.msvcp60.dll.date"], "2019-12-01T00:00:00Z");
+  EXPECT_FALSE(line.contains("processor.found"));  // not reported: absent, never ""
+}
+
+TEST(Dumpconfig, FailOnSaysWhatWasFoundAndWhatIsRequired) {
+  // The simulated workstation is a 64-bit machine: its processor check fails, its memory check
+  // passes; psapi.dll is missing.
+  const struct {
+    std::string failOn;
+    std::string script;
+    int exitCode;
+    std::vector<std::string> lines;  // what each stderr line holds, one line per failed check
+  } cases[] = {
+      {"memory", "", 0, {}},
+      {"memory",
+       "memory.physical_bytes = 104857600",
+       1,
+       {"check memory failed: found 100.000 MiB of physical memory, check -1 (less physical memory than "
+        "required); "
+        "required 255.000 MiB"}},
+      {"processor,memory",
+       "",
+       1,
+       {"check processor failed: found Simulated(R) Core(TM) CPU @ 2.90GHz  ( x 8)"}},
+      {"opengl",
+       "opengl.library = none",
+       1,
+       {"check opengl failed: found OpenGL none (no OpenGL library), check -1 (no OpenGL library); required "
+        "OpenGL 1.0"}},
+      {"dlls,network",
+       "network.cards = none",
+       1,
+       {"check dlls failed: found psapi.dll not found, status -3 (missing, or dated too early); required "
+        "psapi.dll "
+        "5.00.2134.1",
+        "check network failed: found no address read by NetBIOS"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failOn + " " + c.script);
+    const Outcome run = Dumpconfig({"--fail-on", c.failOn}, c.script);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), c.lines.size()) << run.err;
+    for (std::size_t at = 0; at < lines.size(); ++at)
+      EXPECT_NE(lines[at].find(c.lines[at]), std::string::npos) << lines[at];
+  }
 }
 
 TEST(Dumpconfig, FailOnEachCheckFailsOnlyWhenItsCheckFails) {
@@ -130,14 +228,71 @@ TEST(Dumpconfig, HelpAndVersionExitZero) {
 TEST(DumpconfigReport, Latin1TextsBecomeValidUtf8) {
   std::string every;
   for (int byte = 1; byte < 256; ++byte) every.push_back(static_cast<char>(byte));
-  dumpconfig::Report report;
-  report.Section("s", "S");
-  report.Field("text", "Text", dumpconfig::Latin1ToUtf8(every.c_str()));
-  std::ostringstream json;
-  report.WriteJson(json);  // nlohmann refuses to write invalid UTF-8
-  nlohmann::json document = nlohmann::json::parse(json.str());
-  EXPECT_EQ(document["s"]["text"].get<std::string>().size(), 127u + 2u * 128u);
+  const std::string text = dumpconfig::Latin1ToUtf8(every);
+  EXPECT_EQ(text.size(), 127u + 2u * 128u);
+  EXPECT_EQ(nlohmann::json::parse(nlohmann::json(text).dump()), text);  // dump refuses bad UTF-8
   EXPECT_EQ(dumpconfig::Latin1ToUtf8("caf\xe9"), "caf\xc3\xa9");
+}
+
+TEST(Dumpconfig, RequirementsDecideTheExitCodeAndSayWhatFailed) {
+  const std::string cad = kExamples + "/cad-workstation.json";
+  // 8 GiB, 2904 MHz, 256 MiB of video memory and a driver of 2019 fail the CAD profile.
+  const Outcome run = Dumpconfig({"--requirements", cad});
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 4u) << run.err;
+  EXPECT_EQ(lines[0], "dumpconfig: requirement memory.physical_mib GreaterEquals 32768 failed: found 8192.0");
+  EXPECT_EQ(lines[3],
+            "dumpconfig: requirement display_driver.date GreaterEquals 2024-01-01 failed: found "
+            "2019-12-01T00:00:00Z");
+  EXPECT_NE(run.out.find("Requirements of " + cad + ": 4 of 11 rules fail"), std::string::npos);
+
+  const std::string fit =
+      "memory.physical_bytes = 68719476736\nprocessor.mhz = 3600\nvideo.memory_bytes = 4294963200\n";
+  EXPECT_EQ(Dumpconfig({"--requirements", cad}, fit).exitCode, 1);  // the driver's date still fails
+  const Outcome json = Dumpconfig({"--json", "--requirements", cad, "--fail-on", "memory"}, fit);
+  const nlohmann::json requirements = nlohmann::json::parse(json.out)["requirements"];
+  EXPECT_EQ(requirements["passed"], false);
+  EXPECT_EQ(requirements["rules"].size(), 11u);
+  EXPECT_EQ(requirements["rules"][0]["verdict"], "pass");
+  EXPECT_EQ(requirements["rules"][9]["verdict"], "fail");
+  EXPECT_EQ(requirements["rules"][9]["found"], 1575158400);
+  EXPECT_EQ(requirements["rules"][9]["found_iso"], "2019-12-01T00:00:00Z");
+  EXPECT_EQ(requirements["rules"][9]["title"], "A display driver of 2024 or later");
+
+  // A bad file is a usage error, whatever else the line asks.
+  const std::string bad = testing::TempDir() + "bad-rules.json";
+  std::ofstream(bad) << "{\"Rules\": [\n  {\"SettingName\": \"memory.physical_mb\"}\n]}";
+  const Outcome refused = Dumpconfig({"--requirements", bad, "--fail-on", "processor"});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err.substr(0, refused.err.find(": no setting")),
+            "dumpconfig: " + bad + ":2:19: settingNameInvalid: rule 1");
+}
+
+// Remediation texts in the language of the user's default locale, or of --lang.
+TEST(Dumpconfig, RemediationInTheUsersLanguage) {
+  const std::string cad = kExamples + "/cad-workstation.json";
+  const struct {
+    std::string script;
+    std::vector<std::string> language;
+    const char* title;
+  } cases[] = {
+      {"", {}, "At least 32 GiB of memory"},
+      {"user.locale = 1031", {}, "Mindestens 32 GiB Arbeitsspeicher"},  // de-DE
+      {"user.locale = 3079", {}, "Mindestens 32 GiB Arbeitsspeicher"},  // de-AT: German alone
+      {"user.locale = 1036", {}, "At least 32 GiB of memory"},          // fr-FR: not in the file
+      {"user.locale = 1031", {"--lang", "en-US"}, "At least 32 GiB of memory"},
+      {"", {"--lang", "de"}, "Mindestens 32 GiB Arbeitsspeicher"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"--requirements", cad};
+    arguments.insert(arguments.end(), c.language.begin(), c.language.end());
+    const Outcome run = Dumpconfig(arguments, c.script);
+    EXPECT_NE(run.out.find("  memory.physical_mib: " + std::string(c.title) + "\n"), std::string::npos)
+        << c.script << "\n"
+        << run.out.substr(run.out.find("Requirements"));
+  }
 }
 
 }  // namespace

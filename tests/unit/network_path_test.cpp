@@ -32,4 +32,13 @@ TEST(NetworkPathTest, NamedFromStatusCaseAndDescriptions) {
         << c.status << " " << (c.addresses.empty() ? "" : c.addresses[0]);
 }
 
+TEST(NetworkStatusMeaningTest, EachStatusInTheWordsOfItsPath) {
+  for (const QORStatusInfo& status : QORNetworkCheck::RegistryStatuses)
+    EXPECT_EQ(dumpconfig::NetworkStatusMeaning(status.Value, "registry"), status.Meaning);
+  for (const QORStatusInfo& status : QORNetworkCheck::NetbiosStatuses)
+    EXPECT_EQ(dumpconfig::NetworkStatusMeaning(status.Value, "NetBIOS"), status.Meaning);
+  EXPECT_EQ(dumpconfig::NetworkStatusMeaning(QORNetworkCheck::AddressRead, "registry or NetBIOS"),
+            "an address was read from a driver; by NetBIOS: no LANA listed, or an adapter of another type");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // bench_processes: whole processes, each started from here with CreateProcessW and waited for,
-// so that every one pays the same start-up: dumpconfig.exe --json; dumpconfig.exe --version, which
+// so that every one pays the same start-up: dumpconfig.exe --json; the same judging 100 rules
+// (requirements-100.json, beside this program); dumpconfig.exe --version, which
 // loads the same DLLs and asks the module nothing; the programs an administrator would run for the
 // same facts, one after the other; and an empty program. Writes the figures as one JSON document
 // to stdout. Options as bench_inprocess, and --dumpconfig-only for the first group alone (Wine
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
   const std::wstring dumpconfig = L"\"" + here + L"dumpconfig.exe\"";
   std::vector<Group> groups = {
       {"dumpconfig", {dumpconfig + L" --json"}},
+      {"dumpconfig_requirements",
+       {dumpconfig + L" --json --requirements \"" + here + L"requirements-100.json\""}},
       {"dumpconfig_version", {dumpconfig + L" --version"}},
       {"peers",
        {L"ipconfig /all",

@@ -17,8 +17,10 @@ namespace {
 
 using bench::Json;
 
-// The goals: dumpconfig under a tenth of its peers' time, each member within 1.2 times its floor.
+// The goals: dumpconfig under a tenth of its peers' time, judging 100 rules adding under 5 % to
+// it, each member within 1.2 times its floor.
 constexpr double kPeersGoal = 0.1;
+constexpr double kRequirementsGoal = 1.05;
 constexpr double kFloorGoal = 1.2;
 
 Json Read(const std::string& path) {
@@ -52,11 +54,13 @@ Json Processes(Json measured, const Json& withoutOpenGL, const Json& previous) {
   const Json& groups = measured["groups"];
   Json ratios = {{"dumpconfig_over_peers", Ratio(groups["dumpconfig"], groups["peers"])},
                  {"dumpconfig_over_empty", Ratio(groups["dumpconfig"], groups["empty"])},
+                 {"requirements_over_json", Ratio(groups["dumpconfig_requirements"], groups["dumpconfig"])},
                  {"without_opengl_over_empty", Ratio(groups["dumpconfig_without_opengl"], groups["empty"])}};
   std::printf("Whole process under Wine, each started with CreateProcessW and waited for\n");
   std::printf("  %-52s %10s %8s %5s\n", "", "median ms", "spread", "reps");
   const std::pair<const char*, const char*> rows[] = {
       {"dumpconfig", "dumpconfig.exe --json"},
+      {"dumpconfig_requirements", "the same judging 100 rules (--requirements)"},
       {"dumpconfig_without_opengl", "the same with opengl32 disabled (WINEDLLOVERRIDES)"},
       {"dumpconfig_version", "dumpconfig.exe --version (no module call)"},
       {"peers", "ipconfig /all, wmic cpu|os|nic|videocontroller get"},
@@ -77,6 +81,10 @@ Json Processes(Json measured, const Json& withoutOpenGL, const Json& previous) {
   std::printf("  dumpconfig / peers  %6.3f  goal < %.1f: %s%s\n", peers, kPeersGoal,
               Verdict(peers, kPeersGoal).c_str(),
               Was(previous, Json::json_pointer("/processes/ratios/dumpconfig_over_peers"), "%.3f").c_str());
+  double requirements = ratios["requirements_over_json"];
+  std::printf("  with 100 rules / without  %6.3f  goal <= %.2f: %s%s\n", requirements, kRequirementsGoal,
+              Verdict(requirements, kRequirementsGoal).c_str(),
+              Was(previous, Json::json_pointer("/processes/ratios/requirements_over_json"), "%.3f").c_str());
   std::printf("  dumpconfig / empty  %6.2f  (as close to 1 as the OpenGL check allows)%s\n",
               ratios["dumpconfig_over_empty"].get<double>(),
               Was(previous, Json::json_pointer("/processes/ratios/dumpconfig_over_empty"), "%.2f").c_str());

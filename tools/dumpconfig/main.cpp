@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "QORDumpConfig.h"
 #include "options.h"
-#include "sections.h"
+#include "run.h"
 #include "text_encoding.h"
 
 namespace {
@@ -15,26 +14,7 @@ int Run(const std::vector<std::string>& arguments) {
   dumpconfig::Options options;
   if (auto exitCode = dumpconfig::ParseOptions(arguments, options, std::cout, std::cerr)) return *exitCode;
 
-  QORDumpConfig config;
-  dumpconfig::Report report;
-  dumpconfig::AddMemory(config, report);
-  dumpconfig::AddProcessor(config, report);
-  dumpconfig::AddSystem(config, report);
-  dumpconfig::AddDisplay(config, report);
-  dumpconfig::AddOpenGL(config, report);
-  dumpconfig::AddRuntimeDlls(config, report);
-  dumpconfig::AddNetwork(config, report);
-  dumpconfig::AddEnvironment(report, options.environment);
-  dumpconfig::AddProbes(config, report, options.probes);
-
-  if (options.json) {
-    report.WriteJson(std::cout);
-  } else {
-    report.WriteText(std::cout);
-  }
-  for (const auto& check : options.failOn)
-    if (!report.Passed(check)) return 1;
-  return 0;
+  return dumpconfig::RunReport(options, std::cout, std::cerr);
 }
 
 }  // namespace

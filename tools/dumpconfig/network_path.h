@@ -5,27 +5,32 @@
 #include <string>
 #include <vector>
 
+#include "QORDumpConfigStatus.h"
+#include "module_text.h"
+
 namespace dumpconfig {
 
 // The outcome of CheckNetworkAdapterEx called with empty lists. The registry path writes its
 // own failure codes and upper-case addresses beside the cards' descriptions; the NetBIOS path
-// writes 254, 255, -2 and -3, and appends at most one lower-case address with an empty
-// description. Only a single digit-only address with an empty description under status 1
-// fits both; that case is reported as such.
+// writes Ethernet, TokenRing, ResetFailed and AdapterStatusFailed, and appends at most one
+// lower-case address with an empty description. Only a single digit-only address with an empty
+// description under status 1 (AddressRead, or NoLanaOrOtherAdapter) fits both; that case is
+// reported as such.
 inline const char* NetworkPath(int status, const std::vector<std::string>& addresses,
                                const std::vector<std::string>& descriptions) {
+  using Check = QORNetworkCheck;
   switch (status) {
-    case -11:
-    case -12:
-    case -13:
-    case -20:
-    case -21:
-    case -23:
+    case Check::WrongAddressLength:
+    case Check::QueryFailed:
+    case Check::DeviceNotOpened:
+    case Check::CardsKeyNotOpened:
+    case Check::AdapterKeyNotOpened:
+    case Check::ServiceNameNotRead:
       return "registry";
-    case 254:
-    case 255:
-    case -2:
-    case -3:
+    case Check::Ethernet:
+    case Check::TokenRing:
+    case Check::ResetFailed:
+    case Check::AdapterStatusFailed:
       return "NetBIOS";
     default:
       break;
@@ -38,6 +43,16 @@ inline const char* NetworkPath(int status, const std::vector<std::string>& addre
     if (std::isupper(static_cast<unsigned char>(c))) return "registry";
   }
   return "registry or NetBIOS";
+}
+
+// The meaning of a status in the words of the path that wrote it; where the outcome fits both
+// paths, both.
+inline std::string NetworkStatusMeaning(int status, const std::string& path) {
+  const std::string registry = StatusMeaning(QORNetworkCheck::RegistryStatuses, status);
+  const std::string netbios = StatusMeaning(QORNetworkCheck::NetbiosStatuses, status);
+  if (path == "registry") return registry;
+  if (path == "NetBIOS") return netbios;
+  return registry + "; by NetBIOS: " + netbios;
 }
 
 }  // namespace dumpconfig

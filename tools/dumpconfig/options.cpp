@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <functional>
 
+#include "checks.h"
+#include "facts.h"
+#include "language.h"
 #include "probe_list.h"
+#include "text.h"
 #include "text_encoding.h"
 
 namespace dumpconfig {
-
-const std::vector<CheckName> kChecks = {
-    {"memory", "less physical memory than the module requires (255 MiB)"},
-    {"processor", "the processor is not of the reference family or a later one"},
-    {"opengl", "no OpenGL, or one older than the required version"},
-    {"dlls", "a runtime DLL is missing, too old or dated too early"},
-    {"network", "no network adapter gave a hardware address"},
-};
 
 namespace {
 
@@ -87,7 +83,13 @@ Option ListOf(std::string name, std::set<std::string> Options::*field, const std
 
 std::vector<std::string> CheckNames() {
   std::vector<std::string> names;
-  for (const CheckName& check : kChecks) names.push_back(check.name);
+  for (const Check& check : kChecks) names.push_back(check.name);
+  return names;
+}
+
+std::vector<std::string> SectionNames() {
+  std::vector<std::string> names;
+  for (const Section& section : kSections) names.push_back(section.key);
   return names;
 }
 
@@ -96,7 +98,7 @@ const std::vector<Option>& Table() {
       Flag("--json", &Options::json, "the report as one JSON document (UTF-8)"),
       Flag("--env", &Options::environment, "list the environment variables, one a row"),
       {"--probe", "", "FILE", "a file name of the system directory, such as msvcrt.dll",
-       "describe FILE of the system directory: a name such\nas msvcrt.dll, without a path; repeatable",
+       "describe FILE of the system directory: a name\nsuch as msvcrt.dll, without a path; repeatable",
        [](Line& line, const std::string& name) {
          Probe probe{name, {}, "--probe", false};
          std::string problem = ProbeNameProblem(name, probe.latin1);
@@ -109,6 +111,25 @@ const std::vector<Option>& Table() {
        [](Line& line, const std::string& path) { return ReadProbeList(path, line.options.probes); }},
       ListOf("--fail-on", &Options::failOn, "CHECK", "a check", CheckNames(),
              "exit 1 when one of these checks fails;\nrepeatable, the lists add up"),
+      Flag("--flat", &Options::flat,
+           "every setting as one line of JSON, as a\ncompliance discovery script prints it"),
+      {"--requirements", "", "FILE", "a rules file in the fleet manager's custom compliance format",
+       "judge this machine against the rules of FILE;\nexit 1 when one fails",
+       [](Line& line, const std::string& path) {
+         line.options.requirements = path;
+         return path.empty() ? std::string("--requirements needs a rules file, not an empty name")
+                             : std::string();
+       }},
+      {"--lang", "", "CODE", "a language code such as de_DE, de-DE or de",
+       "remediation texts in language CODE (by default\nthat of the user's locale)",
+       [](Line& line, const std::string& code) {
+         std::optional<std::string> language = NormalLanguage(code);
+         if (!language) return "--lang needs a language code such as de_DE, de-DE or de, not " + Quoted(code);
+         line.options.language = *language;
+         return std::string();
+       }},
+      ListOf("--skip", &Options::skip, "SECTION", "a section", SectionNames(),
+             "leave out these sections and the calls they need;\nrepeatable, the lists add up"),
       Stop("--help", "-h", &Line::help, "show this help and exit"),
       Stop("--version", "", &Line::version, "show the version and exit"),
   };
@@ -121,27 +142,12 @@ const Option* Find(const std::string& name) {
   return nullptr;
 }
 
-std::size_t Distance(const std::string& a, const std::string& b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 // The option a mistyped name most likely meant: within two edits, or begun by it; else empty.
 std::string NearestName(const std::string& typed) {
   std::string best;
   std::size_t bestDistance = 3;
   for (const Option& option : Table()) {
-    std::size_t distance = Distance(typed, option.name);
+    std::size_t distance = EditDistance(typed, option.name);
     if (typed.size() >= 4 && option.name.compare(0, typed.size(), typed) == 0)
       distance = std::min<std::size_t>(distance, 2);
     if (distance < bestDistance) {
@@ -178,15 +184,26 @@ void WriteHelp(std::ostream& out) {
     out << "  " << typed << std::string(width - typed.size() + 2, ' ') << text << "\n";
   }
   std::size_t checkWidth = 0;
-  for (const CheckName& check : kChecks) checkWidth = std::max(checkWidth, std::string(check.name).size());
+  for (const Check& check : kChecks) checkWidth = std::max(checkWidth, std::string(check.name).size());
   out << "\nChecks (--fail-on) and when each fails:\n";
-  for (const CheckName& check : kChecks)
+  for (const Check& check : kChecks)
     out << "  " << check.name << std::string(checkWidth - std::string(check.name).size() + 2, ' ')
         << check.failsWhen << "\n";
-  out << "\nExit codes:\n"
-         "  0  the report was written and no check named by --fail-on failed\n"
-         "  1  a check named by --fail-on failed\n"
-         "  2  a usage error, told in one line; nothing else is written\n"
+  out << "\nSections (--skip), by their JSON names:\n ";
+  std::size_t column = 1;
+  for (const std::string& name : SectionNames()) {
+    if (column + name.size() + 1 > 78) {
+      out << "\n ";
+      column = 1;
+    }
+    out << " " << name;
+    column += name.size() + 1;
+  }
+  out << "\n\nExit codes:\n"
+         "  0  the report was written; no check of --fail-on and no rule failed\n"
+         "  1  a check named by --fail-on, or a rule of --requirements, failed\n"
+         "  2  a usage error or a bad rules file, told in one line; nothing else\n"
+         "     is written\n"
          "\nExample:\n"
          "  dumpconfig --probe msvcrt.dll --fail-on memory,dlls\n"
          "      the report and the version of msvcrt.dll; exit 1 when memory or a\n"
@@ -237,6 +254,14 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
     for (const std::string& message : unknown) err << "dumpconfig: " << message << "\n";
     return 0;
   }
+  for (const std::string& name : line.options.failOn) {
+    const Check* check = FindCheck(name);
+    if (check != nullptr && line.options.skip.count(check->section) != 0)
+      errors.push_back("--fail-on " + name + " needs the section " + check->section +
+                       ", which --skip leaves out");
+  }
+  if (line.options.json && line.options.flat)
+    errors.push_back("--json and --flat are two forms of the report: give one");
   if (!errors.empty()) {
     err << "dumpconfig: " << errors.front() << "; see dumpconfig --help\n";
     return 2;

@@ -17,14 +17,11 @@ struct Options {
   bool environment = false;
   std::vector<Probe> probes;     // files of the system directory to describe, in the order given
   std::set<std::string> failOn;  // checks whose failure makes the exit code 1
+  bool flat = false;             // every setting as one line of JSON
+  std::string requirements;      // the rules file to judge the machine against
+  std::string language;          // of the remediation texts, as the rules write it ("de_DE")
+  std::set<std::string> skip;    // sections to leave out
 };
-
-// A check --fail-on can name, and when it fails, in the words of the help.
-struct CheckName {
-  const char* name;
-  const char* failsWhen;
-};
-extern const std::vector<CheckName> kChecks;
 
 // Parses the arguments that follow the program's name (UTF-8). Returns the exit code when the
 // program is to stop here: 0 after --help (which wins over everything else on the line) or

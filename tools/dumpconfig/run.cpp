@@ -1,0 +1,79 @@
+#include "run.h"
+
+#include <chrono>
+
+#include "QORDumpConfig.h"
+#include "checks.h"
+#include "gather.h"
+#include "language.h"
+#include "module_text.h"
+#include "rules.h"
+#include "shown.h"
+#include "text_encoding.h"
+#include "writers.h"
+
+namespace dumpconfig {
+
+namespace {
+
+DateTime Now() {
+  using namespace std::chrono;
+  return DateTime{duration_cast<seconds>(system_clock::now().time_since_epoch()).count()};
+}
+
+}  // namespace
+
+int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
+  std::optional<RulesFile> rules;
+  if (!options.requirements.empty()) {
+    std::string error;
+    rules = ReadRules(options.requirements, error);
+    if (!rules) {
+      err << "dumpconfig: " << error << "\n";
+      return 2;
+    }
+  }
+
+  QORDumpConfig config;
+  const GatherPlan plan{options.skip, options.environment, options.probes,
+                        rules ? FilesNamed(*rules) : std::vector<Probe>()};
+  const Model model = Gather(config, plan, Text(config.GetHostName()), Now());
+  std::optional<Judgement> judgement;
+  if (rules) {
+    std::string language = options.language.empty() ? UserLanguage() : options.language;
+    judgement = Judge(*rules, model, language.empty() ? "en_US" : language);
+  }
+
+  const Judgement* verdicts = judgement ? &*judgement : nullptr;
+  if (options.flat) {
+    WriteFlat(model, out);
+  } else if (options.json) {
+    WriteJson(model, verdicts, out);
+  } else {
+    WriteText(model, verdicts, out);
+  }
+  out.flush();
+
+  int exitCode = 0;
+  for (const Check& check : kChecks) {
+    if (options.failOn.count(check.name) == 0) continue;
+    const CheckOutcome outcome = check.judge(model.Section(check.section));
+    if (outcome.passed) continue;
+    err << "dumpconfig: check " << check.name << " failed: found " << Printable(outcome.found)
+        << "; required " << Printable(outcome.required) << "\n";
+    exitCode = 1;
+  }
+  if (judgement)
+    for (const Verdict& verdict : judgement->verdicts) {
+      if (verdict.outcome == Outcome::Pass) continue;
+      err << "dumpconfig: requirement " << verdict.rule->settingName << " " << OperatorName(verdict.rule->op)
+          << " " << Printable(verdict.rule->operandText) << " failed: "
+          << (IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
+                                            : "found " + Printable(Plain(verdict.found.value)))
+          << "\n";
+      exitCode = 1;
+    }
+  return exitCode;
+}
+
+}  // namespace dumpconfig

@@ -1,0 +1,23 @@
+// The report's texts: UTF-8 inside the tool, Latin-1 in the module's 8-bit strings, and the width
+// a text takes on a terminal, by which the text report aligns its columns.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dumpconfig {
+
+// Each byte is the character of that code (the module's 8-bit texts are Latin-1).
+std::string Latin1ToUtf8(std::string_view text);
+
+// The columns a UTF-8 text takes as displayed: East Asian wide and full-width characters take
+// two, combining marks none, every other character one. A text that is not UTF-8 counts a column
+// a byte.
+std::size_t DisplayWidth(std::string_view text);
+// The number of single-character edits that turn one text into the other, for suggestions.
+std::size_t EditDistance(std::string_view a, std::string_view b);
+// The text followed by blanks up to `width` displayed columns.
+std::string PadRight(std::string_view text, std::size_t width);
+
+}  // namespace dumpconfig
