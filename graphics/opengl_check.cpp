@@ -44,27 +44,27 @@ bool ReadVersion(const GLubyte* version, int* major, int* minor) {
 // (still current), the DC, the window, and last the library.
 int QORDumpConfig::CheckOpenGL(int& requiredMajor, int& requiredMinor, int& foundMajor, int& foundMinor) {
   qor::OpenGLLibrary gl;
-  if (!gl.IsUsable()) return -1;
+  if (!gl.IsUsable()) return QOROpenGLCheck::NoLibrary;
   qor::GLViewportBinding viewport(gl._Viewport);
 
   qor::ScopedWindow window(qor::CreateGLWindow("QORCheckConfig", 0, 0, 100, 100, PFD_TYPE_RGBA, 0));
-  if (!window.IsValid()) return -2;
+  if (!window.IsValid()) return QOROpenGLCheck::NoContext;
   qor::ScopedGetDC dc = qor::GetScopedDC(window.Get());
-  if (!dc.IsValid()) return -2;
+  if (!dc.IsValid()) return QOROpenGLCheck::NoContext;
   qor::ScopedGLContext context(gl._CreateContext(dc.Get()), qor::GLContextTraits{gl._DeleteContext});
-  if (!context.IsValid()) return -2;
+  if (!context.IsValid()) return QOROpenGLCheck::NoContext;
   ShowWindow(window.Get(), SW_HIDE);
 
   int major = 0;
   int minor = 0;
   if (!gl._MakeCurrent(dc.Get(), context.Get()) || !ReadVersion(gl._GetString(GL_VERSION), &major, &minor))
-    return -2;
+    return QOROpenGLCheck::NoContext;
   requiredMajor = QOROpenGLCheck::RequiredMajor;
   requiredMinor = QOROpenGLCheck::RequiredMinor;
   foundMajor = major;
   foundMinor = minor;
   return major > QOROpenGLCheck::RequiredMajor ||
                  (major == QOROpenGLCheck::RequiredMajor && minor >= QOROpenGLCheck::RequiredMinor)
-             ? 0
-             : 1;
+             ? QOROpenGLCheck::Available
+             : QOROpenGLCheck::Older;
 }

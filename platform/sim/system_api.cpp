@@ -116,13 +116,24 @@ extern "C" NTSTATUS NTAPI RtlGetVersion(PRTL_OSVERSIONINFOW info) {
 
 BOOL WINAPI DisableThreadLibraryCalls(HMODULE) { return TRUE; }
 
-LCID WINAPI GetSystemDefaultLCID() { return Machine::Current().system().language.systemLocale; }
-LCID WINAPI GetUserDefaultLCID() { return Machine::Current().system().language.userLocale; }
-LCID WINAPI GetThreadLocale() { return Machine::Current().system().language.threadLocale; }
-LANGID WINAPI GetSystemDefaultUILanguage() { return Machine::Current().system().language.systemUILanguage; }
-LANGID WINAPI GetUserDefaultUILanguage() { return Machine::Current().system().language.userUILanguage; }
-UINT WINAPI GetACP() { return Machine::Current().system().language.ansiCodePage; }
-UINT WINAPI GetOEMCP() { return Machine::Current().system().language.oemCodePage; }
+namespace {
+// The language settings cannot fail; each call is counted only.
+const sim::LanguageSettings& Language(Call call) {
+  DWORD error;
+  sim::Injected(call, &error);
+  return Machine::Current().system().language;
+}
+}  // namespace
+
+LCID WINAPI GetSystemDefaultLCID() { return Language(Call::GetSystemDefaultLCID).systemLocale; }
+LCID WINAPI GetUserDefaultLCID() { return Language(Call::GetUserDefaultLCID).userLocale; }
+LCID WINAPI GetThreadLocale() { return Language(Call::GetThreadLocale).threadLocale; }
+LANGID WINAPI GetSystemDefaultUILanguage() {
+  return Language(Call::GetSystemDefaultUILanguage).systemUILanguage;
+}
+LANGID WINAPI GetUserDefaultUILanguage() { return Language(Call::GetUserDefaultUILanguage).userUILanguage; }
+UINT WINAPI GetACP() { return Language(Call::GetACP).ansiCodePage; }
+UINT WINAPI GetOEMCP() { return Language(Call::GetOEMCP).oemCodePage; }
 
 HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {
   sim::Answering answering;

@@ -190,14 +190,15 @@ TEST_F(FileVersionTest, FindingsByWhatTheFileHolds) {
        {"", "", "", ""}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     c.setup(m);
     Findings found = Probe(c.fileName);
-    EXPECT_EQ(found.product, c.expected.product) << c.name;
-    EXPECT_EQ(found.file, c.expected.file) << c.name;
-    EXPECT_EQ(found.fixed, c.expected.fixed) << c.name;
-    EXPECT_EQ(found.date, c.expected.date) << c.name;
-    EXPECT_EQ(m.ledger().OpenCount(), 0u) << c.name << "\n" << m.ledger().Describe();
+    EXPECT_EQ(found.product, c.expected.product);
+    EXPECT_EQ(found.file, c.expected.file);
+    EXPECT_EQ(found.fixed, c.expected.fixed);
+    EXPECT_EQ(found.date, c.expected.date);
+    EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
   }
 }
 

@@ -23,17 +23,18 @@ TEST_F(RegistryValueTest, WholeReadAsksAgainOnlyWhenTheValueGrew) {
       {"any other failure ends it", ERROR_ACCESS_DENIED, false, 2},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     m.registry().SetValue(HKEY_LOCAL_MACHINE, u"Software\\QOR", u"v", REG_BINARY, bytes);
     qor::ScopedRegKey key;
     ASSERT_EQ(qor::OpenRegKey(key, HKEY_LOCAL_MACHINE, u"Software\\QOR"), ERROR_SUCCESS);
     if (c.readError != 0) m.Fail(sim::Call::RegQueryValueExW, c.readError, 2);
     std::optional<qor::RegistryData> data = qor::ReadWholeRegistryValue(key.Get(), u"v");
-    EXPECT_EQ(m.Calls(sim::Call::RegQueryValueExW), c.calls) << c.name;
-    ASSERT_EQ(data.has_value(), c.read) << c.name;
+    EXPECT_EQ(m.Calls(sim::Call::RegQueryValueExW), c.calls);
+    ASSERT_EQ(data.has_value(), c.read);
     if (!data) continue;
-    EXPECT_EQ(data->type, static_cast<DWORD>(REG_BINARY)) << c.name;
-    EXPECT_EQ(data->bytes, bytes) << c.name;
+    EXPECT_EQ(data->type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(data->bytes, bytes);
   }
 }
 

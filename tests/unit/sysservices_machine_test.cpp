@@ -40,17 +40,18 @@ TEST_F(SysServicesTest, RegistryReaderTakesValuesWithinTheirStoredBytes) {
       {"binary", REG_BINARY, {1, 2, 3}, 1024, nullptr},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     machine.registry().SetValue(HKEY_LOCAL_MACHINE, kProcessorKey, u"Value", c.type, c.data);
     char buffer[1024];
     std::memset(buffer, '#', sizeof(buffer));
     {
       QORRegistry reader(HKEY_LOCAL_MACHINE, kProcessorKey8);
       long ok = reader.GetValueEx("Value", buffer, c.size);
-      EXPECT_EQ(ok != 0, c.expected != nullptr) << c.name;
+      EXPECT_EQ(ok != 0, c.expected != nullptr);
       if (c.expected != nullptr) {
-        EXPECT_STREQ(buffer, c.expected) << c.name;
+        EXPECT_STREQ(buffer, c.expected);
       } else {
-        EXPECT_EQ(buffer[0], '#') << c.name;
+        EXPECT_EQ(buffer[0], '#');
       }
     }
     ExpectNothingOpen();
@@ -194,13 +195,14 @@ TEST_F(SysServicesTest, SystemDirectoryIsItsLatin1TextOrNothing) {
       {"no room at all", kDefault, 0, false, nullptr},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     machine.files().systemDirectory = c.directory;
     if (c.failing) machine.Fail(sim::Call::GetSystemDirectoryW, ERROR_PATH_NOT_FOUND);
     char text[260];
     std::strcpy(text, "stale");
-    EXPECT_EQ(QORGetSystemDirectory(text, c.size), c.text != nullptr ? 0 : -1) << c.name;
+    EXPECT_EQ(QORGetSystemDirectory(text, c.size), c.text != nullptr ? 0 : -1);
     if (c.size > 0) {
-      EXPECT_STREQ(text, c.text != nullptr ? c.text : "") << c.name;
+      EXPECT_STREQ(text, c.text != nullptr ? c.text : "");
     }
   }
   EXPECT_EQ(QORGetSystemDirectory(nullptr, 260), -1);

@@ -15,6 +15,7 @@
 #include "QORDumpConfig.h"
 #include "platform/scoped_library.h"
 #include "platform/scoped_reg_key.h"
+#include "tests/common/unwritten.h"
 #include "tests/wine/wine_support.h"
 
 namespace {
@@ -92,7 +93,7 @@ HKEY NextKeyHandle() {
 }
 
 struct Outcome {
-  int status = 12345;
+  int status = kUnwritten;
   Strings addresses;
   Strings descriptions;
 };
@@ -236,7 +237,7 @@ TEST_F(WineNetwork, RegistryPathReportsEachCardWithItsHardwareAddress) {
   Outcome outcome = Enumerate(_Config);
   EXPECT_EQ(NextKeyHandle(), before) << "a key or device handle was left open";
 
-  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::AddressRead);
   EXPECT_EQ(outcome.descriptions, RegQueryDescriptions());
   ASSERT_EQ(outcome.addresses.size(), outcome.descriptions.size());
   std::map<std::string, std::string> ipconfig = IpconfigAddresses();
@@ -262,7 +263,7 @@ TEST_F(WineNetwork, FirstAdapterQueryReturnsTheFirstRegistryEntry) {
   Outcome outcome = Enumerate(_Config);
   ASSERT_FALSE(outcome.addresses.empty());
   QORUnicodeString address("untouched");
-  int status = 0;
+  int status = kUnwritten;
   _Config.CheckNetworkAdapter(status, address);
   EXPECT_EQ(status, outcome.status);
   EXPECT_EQ(address.ConvertToChar(), outcome.addresses.front());
@@ -284,7 +285,7 @@ TEST_F(WineNetwork, WithoutCardsTheFirstNetbiosAddressIsReported) {
 
   std::string expected = FirstNetbiosAddress();
   ASSERT_FALSE(expected.empty()) << "NetBIOS lists no adapter";
-  EXPECT_EQ(outcome.status, 254);  // Ethernet
+  EXPECT_EQ(outcome.status, QORNetworkCheck::Ethernet);
   EXPECT_EQ(outcome.addresses, Strings{expected});
   EXPECT_EQ(outcome.descriptions, Strings{""});
   // It is one of the host's own interfaces, in lower case.
@@ -303,7 +304,7 @@ TEST_F(WineNetwork, WithoutTheCardsKeyTheStatusIsMinus20AndListsStayUnchanged) {
   addresses.Append("caller address");
   descriptions.Append("caller description");
   Outcome outcome = Enumerate(_Config, addresses, descriptions);
-  EXPECT_EQ(outcome.status, -20);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::CardsKeyNotOpened);
   EXPECT_EQ(outcome.addresses, Strings{"caller address"});
   EXPECT_EQ(outcome.descriptions, Strings{"caller description"});
 }
