@@ -42,7 +42,14 @@ DWORD FailureOf(Call call) {
     case Call::wglCreateContext:
       return ERROR_NOT_ENOUGH_MEMORY;
     case Call::GetSystemInfo:
-      return 0;  // returns nothing and cannot fail
+    case Call::GetSystemDefaultLCID:
+    case Call::GetUserDefaultLCID:
+    case Call::GetThreadLocale:
+    case Call::GetSystemDefaultUILanguage:
+    case Call::GetUserDefaultUILanguage:
+    case Call::GetACP:
+    case Call::GetOEMCP:
+      return 0;  // cannot fail
     case Call::GetComputerNameExW:
     case Call::GetVersionExW:
       return ERROR_INVALID_PARAMETER;
@@ -80,7 +87,7 @@ DWORD FailureOf(Call call) {
     case Call::wglDeleteContext:
       return ERROR_INVALID_HANDLE;
     case Call::glGetString:
-      return 0;  // GL records its own error; the answer is null
+      return 0x0500;  // GL_INVALID_ENUM, which GL records for itself; the answer is null
     case Call::CreateFileW:
       return ERROR_FILE_NOT_FOUND;  // no such device
     case Call::DeviceIoControl:

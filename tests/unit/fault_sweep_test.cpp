@@ -235,7 +235,7 @@ const Member kMembers[] = {
      [](const std::string& part, const std::string& value) {
        // No verdict, or missing; a DLL whose version size cannot be asked is dated instead.
        if (part.find(" status") != std::string::npos)
-         return value == std::to_string(kUntouched) ||
+         return value == std::to_string(kUnwritten) ||
                 value == std::to_string(QORDLLCheck::MissingOrTooEarly);
        if (part.find(" found date") != std::string::npos)
          return value.empty() || value == std::to_string(kDllTime + 86400);
@@ -325,8 +325,7 @@ const Member kMembers[] = {
      }},
     {"CheckOpenGL",
      [](QORDumpConfig& config, State& state) {
-       state.numbers = {-7, -7, -7, -7};
-       int found[4] = {-7, -7, -7, -7};
+       int found[4] = {kUnwritten, kUnwritten, kUnwritten, kUnwritten};
        state.numbers[4] = config.CheckOpenGL(found[0], found[1], found[2], found[3]);
        std::copy(found, found + 4, state.numbers.begin());
      },
@@ -341,11 +340,12 @@ const Member kMembers[] = {
        if (part == "status")
          return value == std::to_string(QOROpenGLCheck::NoLibrary) ||
                 value == std::to_string(QOROpenGLCheck::NoContext);
-       return value == "-7.-7 -7.-7";
+       const std::string unwritten = std::to_string(kUnwritten);
+       return value == unwritten + "." + unwritten + " " + unwritten + "." + unwritten;
      }},
     {"CheckNetworkAdapterEx",
      [](QORDumpConfig& config, State& state) {
-       int status = 12345;
+       int status = kUnwritten;
        config.CheckNetworkAdapterEx(status, state.unused, state.lists[0], state.lists[1]);
        state.numbers[0] = status;
      },
@@ -367,7 +367,7 @@ const Member kMembers[] = {
      NetworkConsistency},
     {"CheckNetworkAdapter",
      [](QORDumpConfig& config, State& state) {
-       int status = 12345;
+       int status = kUnwritten;
        state.texts[0] = "untouched";
        config.CheckNetworkAdapter(status, state.texts[0]);
        state.numbers[0] = status;
@@ -411,10 +411,10 @@ std::optional<sim::Resource> ReleasedBy(sim::Call call) {
   }
 }
 
-// Calls whose failure changes no member's answer: releases, and calls whose answer no member
-// uses or that cannot fail.
+// Calls whose failure changes no member's answer: releases, calls that cannot fail, and
+// ShowWindow, whose answer no member uses.
 bool NeverSeen(sim::Call call) {
-  return ReleasedBy(call) || call == sim::Call::ShowWindow || call == sim::Call::GetSystemInfo;
+  return ReleasedBy(call) || sim::FailureOf(call) == 0 || call == sim::Call::ShowWindow;
 }
 
 enum class Fault { None, Call, Allocation };

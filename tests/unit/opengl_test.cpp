@@ -92,12 +92,16 @@ TEST_F(OpenGLTest, UnterminatedVersionTextIsReadWithinItsBound) {
   struct Case {
     const char* name;
     std::string version;
-    int result;
+    QOROpenGLCheck::Status result;
     std::vector<int> outputs;
   } cases[] = {
-      {"version, then vendor text to the bound", "4.5" + std::string(253, 'x'), 0, {1, 0, 4, 5}},
-      {"minor digits to the bound", "4." + std::string(254, '5'), -2, kUntouched},
-      {"blanks to the bound", std::string(256, ' '), -2, kUntouched},
+      {"version, then vendor text to the bound",
+       "4.5" + std::string(253, 'x'),
+       QOROpenGLCheck::Available,
+       {1, 0, 4, 5}},
+      {"minor digits to the bound", "4." + std::string(254, '5'), QOROpenGLCheck::NoContext,
+       kOutputsUnwritten},
+      {"blanks to the bound", std::string(256, ' '), QOROpenGLCheck::NoContext, kOutputsUnwritten},
   };
   QORDumpConfig config;
   machine.opengl().versionTerminated = false;
