@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "QORDumpConfig.h"
 #include "graphics/gl_window.h"
@@ -21,10 +22,16 @@ bool ReadInt(const char*& text, int* value) {
   return true;
 }
 
+// GL's strings are terminated by contract, but a driver's is not trusted to be: no more of it
+// is read than this, far more than a version needs.
+constexpr std::size_t kVersionTextBound = 256;
+
 // The version text read as "%d.%d"; whatever follows the minor number is ignored.
 bool ReadVersion(const GLubyte* version, int* major, int* minor) {
   if (version == nullptr) return false;
-  const char* text = reinterpret_cast<const char*>(version);
+  char bounded[kVersionTextBound + 1] = {};
+  std::memcpy(bounded, version, strnlen(reinterpret_cast<const char*>(version), kVersionTextBound));
+  const char* text = bounded;
   if (!ReadInt(text, major) || *text != '.') return false;
   ++text;
   return ReadInt(text, minor);

@@ -1,6 +1,8 @@
 // Every Win32 call the simulated machine answers, for failure injection and call counts.
 #pragma once
 
+#include "platform/sim/win32/types.h"
+
 // X(name) for each call, in the order of the enumeration.
 #define QOR_SIM_CALLS(X)        \
   X(RegOpenKeyExW)              \
@@ -64,5 +66,10 @@ enum class Call {
 
 // The call's Win32 name, for messages.
 const char* CallName(Call call);
+
+// The error a failure of the call gives on Windows, as a fault sweep injects it: the last error
+// set, or the code returned (LSTATUS for the registry, an NRC code for Netbios). 0 for a call
+// that cannot fail.
+DWORD FailureOf(Call call);
 
 }  // namespace sim

@@ -1,5 +1,6 @@
 // The NetBIOS fallback of CheckNetworkAdapterEx, and CheckNetworkAdapter over both paths.
 #include <cstring>
+#include <optional>
 
 #include "network_fixture.h"
 
@@ -81,6 +82,35 @@ TEST_F(NetbiosTest, StatusFollowsTheLastLanaThatChangedIt) {
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.addresses, c.addresses);
     EXPECT_EQ(outcome.descriptions, Strings(c.addresses.size(), ""));
+  }
+}
+
+// Answers of a few bytes, or of none: the buffers the fallback hands out hold whatever the
+// answer did not fill as zeros.
+TEST_F(NetbiosTest, ShortRawAnswersReadAsZeros) {
+  const struct {
+    const char* name;
+    sim::Bytes enumAnswer;
+    std::optional<sim::Bytes> statusAnswer;
+    int status;
+    Strings addresses;
+  } cases[] = {
+      {"no bytes listing the LANAs", {}, std::nullopt, 1, {}},
+      {"a status record of no bytes", {1, 5}, sim::Bytes{}, 0, {}},
+      {"a status record of the address alone", {1, 5}, sim::Bytes(kA.begin(), kA.end()), 1, {kTextA}},
+  };
+  for (const auto& c : cases) {
+    sim::Machine m;
+    m.system().reportedVersion.platform = VER_PLATFORM_WIN32_WINDOWS;
+    sim::Lana lana;
+    lana.number = 5;
+    lana.address = kB;
+    lana.statusAnswer = c.statusAnswer;
+    m.network().lanas.push_back(lana);
+    m.network().enumAnswer = c.enumAnswer;
+    Outcome outcome = Run();
+    EXPECT_EQ(outcome.status, c.status) << c.name;
+    EXPECT_EQ(outcome.addresses, c.addresses) << c.name;
   }
 }
 

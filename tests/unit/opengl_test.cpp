@@ -86,6 +86,34 @@ TEST_F(OpenGLTest, VersionTextsAndVerdicts) {
   }
 }
 
+// A driver's text without its NUL is read no further than 256 bytes: each answer here is exactly
+// that long, so a read past the bound runs off its buffer.
+TEST_F(OpenGLTest, UnterminatedVersionTextIsReadWithinItsBound) {
+  struct Case {
+    const char* name;
+    std::string version;
+    QOROpenGLCheck::Status result;
+    std::vector<int> outputs;
+  } cases[] = {
+      {"version, then vendor text to the bound",
+       "4.5" + std::string(253, 'x'),
+       QOROpenGLCheck::Available,
+       {1, 0, 4, 5}},
+      {"minor digits to the bound", "4." + std::string(254, '5'), QOROpenGLCheck::NoContext,
+       kOutputsUnwritten},
+      {"blanks to the bound", std::string(256, ' '), QOROpenGLCheck::NoContext, kOutputsUnwritten},
+  };
+  QORDumpConfig config;
+  machine.opengl().versionTerminated = false;
+  for (const auto& c : cases) {
+    machine.opengl().version = c.version;
+    Run run = Check(config);
+    EXPECT_EQ(run.result, c.result) << c.name;
+    EXPECT_EQ(run.outputs, c.outputs) << c.name;
+    ExpectOnlyTheClassHeld(c.name);
+  }
+}
+
 TEST_F(OpenGLTest, HiddenWindowWithAnOpenGLPixelFormat) {
   QORDumpConfig config;
   std::size_t releasedBefore = machine.ledger().Released().size();

@@ -1,6 +1,7 @@
 // QX0BASE's machine services over the simulated machine: registry reader, memory, names,
 // OS level, processors, file information, environment and language settings.
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -230,6 +231,31 @@ TEST_F(SysServicesTest, EnvironmentListsOneLinePerVariable) {
   QORSysEnvManager manager;
   manager.GetMainEnv()->List(listing, QORSysEnv::NameValuePairs);
   EXPECT_EQ(listing.GetLengthInChar(), 0);
+}
+
+// Running out of memory while the environment block is held gives the block back.
+TEST_F(SysServicesTest, EnvironmentBlockIsGivenBackWhenMemoryRunsOut) {
+  machine.system().environment = {u"PATH=C:\\bin", u"LONG=" + std::u16string(100, u'v')};
+  QORUnicodeString listing;
+  QORSysEnvManager manager;
+  int failedWithTheBlockHeld = 0;
+  for (int nth = 1;; ++nth) {
+    const int blocksBefore = machine.Calls(sim::Call::GetEnvironmentStringsW);
+    machine.FailNthAllocation(nth);
+    bool ranOut = false;
+    try {
+      manager.GetMainEnv()->List(listing, QORSysEnv::NameValuePairs);
+    } catch (const std::bad_alloc&) {
+      ranOut = true;
+    }
+    machine.FailNthAllocation(0);
+    EXPECT_EQ(machine.ledger().OpenCount(), 0u) << "allocation " << nth << "\n"
+                                                << machine.ledger().Describe();
+    if (!ranOut) break;
+    if (machine.Calls(sim::Call::GetEnvironmentStringsW) > blocksBefore) ++failedWithTheBlockHeld;
+  }
+  EXPECT_STREQ(listing.ConvertToChar(), ("PATH=C:\\bin\nLONG=" + std::string(100, 'v') + "\n").c_str());
+  EXPECT_GE(failedWithTheBlockHeld, 2);
 }
 
 TEST_F(SysServicesTest, LanguageSettingsFillAllSevenOutputs) {
