@@ -67,13 +67,19 @@ std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
 
 std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Document& document,
                                           Header& header) {
-  auto skip = [&](SkipReason reason, std::string detail) {
-    return SkippedFile{path, reason, std::move(detail)};
-  };
   std::string bytes;
   // A report is some kilobytes; a file far beyond that is no report, and is not read whole.
   if (std::string error = ReadWholeFile(path, bytes, kMaxReportBytes); !error.empty())
-    return skip(error == TooLarge(kMaxReportBytes) ? SkipReason::NotAReport : SkipReason::Unreadable, error);
+    return SkippedFile{
+        path, error == TooLarge(kMaxReportBytes) ? SkipReason::NotAReport : SkipReason::Unreadable, error};
+  return ParseReport(bytes, path, schema, document, header);
+}
+
+std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::string& path, int schema,
+                                       Document& document, Header& header) {
+  auto skip = [&](SkipReason reason, std::string detail) {
+    return SkippedFile{path, reason, std::move(detail)};
+  };
   if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
     return skip(SkipReason::Torn, "the file is empty");
   try {

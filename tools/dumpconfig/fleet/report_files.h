@@ -36,5 +36,8 @@ std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
 // `schema`, otherwise the reason it is skipped.
 std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Document& document,
                                           Header& header);
+// The same for a report's bytes, read from `path`.
+std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::string& path, int schema,
+                                       Document& document, Header& header);
 
 }  // namespace dumpconfig
