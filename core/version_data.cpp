@@ -1,6 +1,7 @@
 #include "core/version_data.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace qor {
@@ -13,16 +14,25 @@ VersionData::VersionData(const WCHAR* path) {
   if (!_Read) _Block.Reset();  // an unread block is given back at once
 }
 
+std::size_t VersionData::BytesInBlock(const void* value, UINT length) const {
+  const auto begin = reinterpret_cast<std::uintptr_t>(_Block.Get());
+  const auto at = reinterpret_cast<std::uintptr_t>(value);
+  if (at < begin || at - begin >= _Size) return 0;
+  return std::min<std::size_t>(length, _Size - (at - begin));
+}
+
 bool VersionData::FixedFileVersion(DWORD* versionMS, DWORD* versionLS) const {
   if (!_Read) return false;
   LPVOID value = nullptr;
   UINT length = 0;
-  if (!VerQueryValueW(_Block.Get(), QOR_W("\\"), &value, &length) || value == nullptr ||
-      length < sizeof(VS_FIXEDFILEINFO))
+  if (!VerQueryValueW(_Block.Get(), QOR_W("\\"), &value, &length) ||
+      BytesInBlock(value, length) < sizeof(VS_FIXEDFILEINFO))
     return false;
-  const auto* info = static_cast<const VS_FIXEDFILEINFO*>(value);
-  *versionMS = info->dwFileVersionMS;
-  *versionLS = info->dwFileVersionLS;
+  // Copied out rather than read in place: a damaged resource may put the value anywhere.
+  VS_FIXEDFILEINFO info;
+  std::memcpy(&info, value, sizeof(info));
+  *versionMS = info.dwFileVersionMS;
+  *versionLS = info.dwFileVersionLS;
   return true;
 }
 
@@ -31,7 +41,7 @@ bool VersionData::FirstTranslation(BYTE entry[4]) const {
   LPVOID value = nullptr;
   UINT length = 0;
   if (!VerQueryValueW(_Block.Get(), QOR_W("\\VarFileInfo\\Translation"), &value, &length) ||
-      value == nullptr || length < 4)
+      BytesInBlock(value, length) < 4)
     return false;
   std::memcpy(entry, value, 4);
   return true;
@@ -42,9 +52,8 @@ std::optional<std::string> VersionData::Text(const char* subBlock) const {
   LPVOID value = nullptr;
   UINT length = 0;
   if (!VerQueryValueA(_Block.Get(), subBlock, &value, &length)) return std::nullopt;
-  if (value == nullptr || length == 0) return std::string();
   const char* text = static_cast<const char*>(value);
-  return std::string(text, std::find(text, text + length, '\0'));
+  return std::string(text, std::find(text, text + BytesInBlock(value, length), '\0'));
 }
 
 }  // namespace qor

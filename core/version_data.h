@@ -29,6 +29,11 @@ class VersionData {
   std::optional<std::string> Text(const char* subBlock) const;
 
  private:
+  // The bytes of a queried value that lie in the block: a length that runs past the block's end
+  // is cut to it, and a value outside the block has none. A damaged resource may state any
+  // length, and the query passes it on.
+  std::size_t BytesInBlock(const void* value, UINT length) const;
+
   DWORD _Size = 0;
   ScopedLocalBlock _Block;
   bool _Read = false;

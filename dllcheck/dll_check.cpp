@@ -38,12 +38,13 @@ MinimumVersion ParseDLLVersion(const QORUnicodeString& text) {
   return MinimumVersion{half(fields[0], fields[1]), half(fields[2], fields[3])};
 }
 
-// 0 when the file version meets the minimum, -1 when the high half falls short, -2 when the
-// high halves are equal and the low half falls short.
-int VersionStatus(const MinimumVersion& minimum, DWORD versionMS, DWORD versionLS) {
-  if (minimum.high && *minimum.high > versionMS) return -1;
-  if (minimum.high && *minimum.high == versionMS && minimum.low && *minimum.low > versionLS) return -2;
-  return 0;
+// The high half (major and minor) decides first; the low half (build and revision) only when
+// the high halves are equal.
+QORDLLCheck::Status VersionStatus(const MinimumVersion& minimum, DWORD versionMS, DWORD versionLS) {
+  if (minimum.high && *minimum.high > versionMS) return QORDLLCheck::MajorOrMinorTooOld;
+  if (minimum.high && *minimum.high == versionMS && minimum.low && *minimum.low > versionLS)
+    return QORDLLCheck::BuildTooOld;
+  return QORDLLCheck::Meets;
 }
 
 // The next white-space-delimited word, empty once the text is used up: what `list >> word`
@@ -83,7 +84,7 @@ void QORDumpConfig::CheckDLL(CheckDLLStatus* statuses[]) {
     // No system directory, or a path too long: the DLL counts as missing.
     std::optional<qor::SystemFilePath> path = directory.PathOf(name);
     if (!path) {
-      if (record != nullptr) record->_Status = -3;
+      if (record != nullptr) record->_Status = QORDLLCheck::MissingOrTooEarly;
       continue;
     }
     qor::VersionData data(path->wide);
@@ -105,11 +106,11 @@ void QORDumpConfig::CheckDLL(CheckDLLStatus* statuses[]) {
     std::optional<long long> time = qor::FileTime(*path);
     if (record == nullptr) continue;
     if (!time) {
-      record->_Status = -3;
+      record->_Status = QORDLLCheck::MissingOrTooEarly;
       record->_FoundDate = "";  // nothing was found to date
       continue;
     }
-    if (minimum && *time + kOneDay < *minimum) record->_Status = -3;
+    if (minimum && *time + kOneDay < *minimum) record->_Status = QORDLLCheck::MissingOrTooEarly;
     record->_FoundDate = std::to_string(*time + kOneDay).c_str();
   }
 }

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "QORDumpConfig.h"
 #include "graphics/gl_window.h"
@@ -21,10 +22,16 @@ bool ReadInt(const char*& text, int* value) {
   return true;
 }
 
+// GL's strings are terminated by contract, but a driver's is not trusted to be: no more of it
+// is read than this, far more than a version needs.
+constexpr std::size_t kVersionTextBound = 256;
+
 // The version text read as "%d.%d"; whatever follows the minor number is ignored.
 bool ReadVersion(const GLubyte* version, int* major, int* minor) {
   if (version == nullptr) return false;
-  const char* text = reinterpret_cast<const char*>(version);
+  char bounded[kVersionTextBound + 1] = {};
+  std::memcpy(bounded, version, strnlen(reinterpret_cast<const char*>(version), kVersionTextBound));
+  const char* text = bounded;
   if (!ReadInt(text, major) || *text != '.') return false;
   ++text;
   return ReadInt(text, minor);
@@ -37,27 +44,27 @@ bool ReadVersion(const GLubyte* version, int* major, int* minor) {
 // (still current), the DC, the window, and last the library.
 int QORDumpConfig::CheckOpenGL(int& requiredMajor, int& requiredMinor, int& foundMajor, int& foundMinor) {
   qor::OpenGLLibrary gl;
-  if (!gl.IsUsable()) return -1;
+  if (!gl.IsUsable()) return QOROpenGLCheck::NoLibrary;
   qor::GLViewportBinding viewport(gl._Viewport);
 
   qor::ScopedWindow window(qor::CreateGLWindow("QORCheckConfig", 0, 0, 100, 100, PFD_TYPE_RGBA, 0));
-  if (!window.IsValid()) return -2;
+  if (!window.IsValid()) return QOROpenGLCheck::NoContext;
   qor::ScopedGetDC dc = qor::GetScopedDC(window.Get());
-  if (!dc.IsValid()) return -2;
+  if (!dc.IsValid()) return QOROpenGLCheck::NoContext;
   qor::ScopedGLContext context(gl._CreateContext(dc.Get()), qor::GLContextTraits{gl._DeleteContext});
-  if (!context.IsValid()) return -2;
+  if (!context.IsValid()) return QOROpenGLCheck::NoContext;
   ShowWindow(window.Get(), SW_HIDE);
 
   int major = 0;
   int minor = 0;
   if (!gl._MakeCurrent(dc.Get(), context.Get()) || !ReadVersion(gl._GetString(GL_VERSION), &major, &minor))
-    return -2;
+    return QOROpenGLCheck::NoContext;
   requiredMajor = QOROpenGLCheck::RequiredMajor;
   requiredMinor = QOROpenGLCheck::RequiredMinor;
   foundMajor = major;
   foundMinor = minor;
   return major > QOROpenGLCheck::RequiredMajor ||
                  (major == QOROpenGLCheck::RequiredMajor && minor >= QOROpenGLCheck::RequiredMinor)
-             ? 0
-             : 1;
+             ? QOROpenGLCheck::Available
+             : QOROpenGLCheck::Older;
 }

@@ -51,5 +51,5 @@ QORUnicodeString QORDumpConfig::GetPaging() { return Mebibytes(_Paging, " Mo"); 
 int QORDumpConfig::IsMemoryOK(unsigned long long* found, unsigned long long* required) {
   *found = _PhysicalMemory;
   *required = kRequiredPhysicalMemory;
-  return *found < *required ? -1 : 0;
+  return *found < *required ? QORMemoryCheck::TooLittle : QORMemoryCheck::Enough;
 }

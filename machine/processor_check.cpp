@@ -27,7 +27,7 @@ void BoundedCopy(const std::string& text, char* buffer, int size) {
 
 struct LevelDescription {
   std::string text;
-  int verdict;
+  QORProcessorCheck::Status verdict;
 };
 
 // Model and stepping are signed ints taken from logical shifts of the unsigned revision.
@@ -36,7 +36,7 @@ LevelDescription DescribeLevel(WORD level, WORD revision) {
   const char* format = "Intel Pentium  Family Model %-d  Stepping %-d";
   int model = static_cast<int>(bits >> 8);
   int stepping = static_cast<int>(bits & 0xFF);
-  int verdict = -1;
+  QORProcessorCheck::Status verdict = QORProcessorCheck::NotReference;
   switch (level) {
     case 3:
       format = "Intel 80386 Model %-d  Stepping %-d";
@@ -51,7 +51,7 @@ LevelDescription DescribeLevel(WORD level, WORD revision) {
       format = "Intel Pentium Model %-d  Stepping %-d";
       break;
     default:
-      verdict = 0;
+      verdict = QORProcessorCheck::Reference;
       break;
   }
   char text[256];
@@ -78,14 +78,15 @@ int QORDumpConfig::IsProcessorOK(char* description, int descriptionSize, char* r
 
   SYSTEM_INFO system{};
   GetSystemInfo(&system);
-  if (system.wProcessorArchitecture != PROCESSOR_ARCHITECTURE_INTEL) return -1;
+  if (system.wProcessorArchitecture != PROCESSOR_ARCHITECTURE_INTEL) return QORProcessorCheck::NotReference;
 
   LevelDescription level = DescribeLevel(system.wProcessorLevel, system.wProcessorRevision);
   if (description != nullptr) BoundedCopy(level.text, description, descriptionSize);
 
   QORRegistry processor(HKEY_LOCAL_MACHINE, kProcessorKey);
   char vendor[1024] = {};
-  if (processor.GetValueEx("VendorIdentifier", vendor, sizeof(vendor)) == 0) return -2;
+  if (processor.GetValueEx("VendorIdentifier", vendor, sizeof(vendor)) == 0)
+    return QORProcessorCheck::VendorUnreadable;
   if (std::memcmp(vendor, kIntelVendor, sizeof(kIntelVendor)) == 0) return level.verdict;
 
   // A missing identifier reads as empty.
@@ -93,5 +94,5 @@ int QORDumpConfig::IsProcessorOK(char* description, int descriptionSize, char* r
   processor.GetValueEx("Identifier", identifier, sizeof(identifier));
   if (description != nullptr)
     DescribeByIdentifier(qor::TextIn(identifier), qor::TextIn(vendor), description, descriptionSize);
-  return -1;
+  return QORProcessorCheck::NotReference;
 }

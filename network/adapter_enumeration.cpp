@@ -13,12 +13,12 @@ namespace {
 
 constexpr WCHAR kNetworkCards[] = QOR_W("Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards");
 
-// Statuses of the registry walk; a failed driver query gives its result minus 10.
-constexpr int kAnyAddressRead = 1;
-constexpr int kCardsKeyNotOpened = -20;
-constexpr int kAdapterKeyNotOpened = -21;
-constexpr int kServiceNameNotRead = -23;
+// A failed driver query gives the walk its result minus 10.
 constexpr int kQueryStatusOffset = -10;
+static_assert(qor::kAddressWrongLength + kQueryStatusOffset == QORNetworkCheck::WrongAddressLength &&
+                  qor::kAddressQueryFailed + kQueryStatusOffset == QORNetworkCheck::QueryFailed &&
+                  qor::kAddressDeviceNotOpened + kQueryStatusOffset == QORNetworkCheck::DeviceNotOpened,
+              "each failed query maps onto its status");
 
 // Windows of the NT family from version 4 on lists its adapters in the registry.
 bool ListsAdaptersInRegistry() {
@@ -37,7 +37,7 @@ WalkEnd WalkNetworkCards(int& status, bool& addressRead, QORListValQORUnicodeStr
                          QORListValQORUnicodeString& descriptions) {
   qor::ScopedRegKey cards;
   if (qor::OpenRegKey(cards, HKEY_LOCAL_MACHINE, kNetworkCards, KEY_ENUMERATE_SUB_KEYS) != ERROR_SUCCESS) {
-    status = kCardsKeyNotOpened;
+    status = QORNetworkCheck::CardsKeyNotOpened;
     return WalkEnd::Stopped;
   }
   WCHAR name[MAX_PATH];
@@ -52,14 +52,14 @@ WalkEnd WalkNetworkCards(int& status, bool& addressRead, QORListValQORUnicodeStr
     // Declared after `cards`, so an early return closes the adapter's key first.
     qor::ScopedRegKey adapter;
     if (qor::OpenRegKeyWithDefaultAccess(adapter, HKEY_LOCAL_MACHINE, path) != ERROR_SUCCESS) {
-      status = kAdapterKeyNotOpened;
+      status = QORNetworkCheck::AdapterKeyNotOpened;
       return WalkEnd::Stopped;
     }
     qor::WideText text;
     if (qor::ReadTextValue(adapter.Get(), QOR_W("Description"), text))
       descriptions.Append(qor::ToUnicodeString(text));
     if (!qor::ReadTextValue(adapter.Get(), QOR_W("ServiceName"), text)) {
-      status = kServiceNameNotRead;
+      status = QORNetworkCheck::ServiceNameNotRead;
       return WalkEnd::Stopped;
     }
 
@@ -80,7 +80,7 @@ WalkEnd WalkNetworkCards(int& status, bool& addressRead, QORListValQORUnicodeStr
 
 void QORDumpConfig::CheckNetworkAdapterEx(int& status, QORRawCollint&, QORListValQORUnicodeString& addresses,
                                           QORListValQORUnicodeString& descriptions) {
-  status = 0;
+  status = QORNetworkCheck::NoNewAddress;
   if (!ListsAdaptersInRegistry()) {
     qor::RunNetbiosFallback(status, addresses, descriptions);
     return;
@@ -90,5 +90,5 @@ void QORDumpConfig::CheckNetworkAdapterEx(int& status, QORRawCollint&, QORListVa
   if (addresses.Size() == 0)
     qor::RunNetbiosFallback(status, addresses, descriptions);
   else if (addressRead)
-    status = kAnyAddressRead;
+    status = QORNetworkCheck::AddressRead;
 }

@@ -5,7 +5,7 @@ void QORDumpConfig::CheckNetworkAdapter(int& status, QORUnicodeString& address) 
   QORRawCollint unused(0);
   QORListValQORUnicodeString addresses;
   QORListValQORUnicodeString descriptions;
-  int found = 0;
+  int found = QORNetworkCheck::NoNewAddress;
   CheckNetworkAdapterEx(found, unused, addresses, descriptions);
   status = found;
   // With no address found the caller's string is left as it was.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "QORDumpConfigStatus.h"
 #include "network/hardware_address.h"
 #include "platform/entry_point.h"
 #include "platform/scoped_library.h"
@@ -13,6 +14,10 @@ namespace {
 
 using NetbiosEntry = decltype(&::Netbios);
 
+// The adapter_type values of ADAPTER_STATUS that have a status of their own.
+constexpr UCHAR kEthernetAdapter = 0xFE;
+constexpr UCHAR kTokenRingAdapter = 0xFF;
+
 // Zeros the whole control block, then sets the command and the LANA number.
 void Prepare(NCB& ncb, UCHAR command, UCHAR lana) {
   std::memset(&ncb, 0, sizeof(ncb));
@@ -20,14 +25,14 @@ void Prepare(NCB& ncb, UCHAR command, UCHAR lana) {
   ncb.ncb_lana_num = lana;
 }
 
-int StatusOfAdapterType(UCHAR type) {
+QORNetworkCheck::Status StatusOfAdapterType(UCHAR type) {
   switch (type) {
-    case 0xFE:
-      return kNetbiosEthernet;
-    case 0xFF:
-      return kNetbiosTokenRing;
+    case kEthernetAdapter:
+      return QORNetworkCheck::Ethernet;
+    case kTokenRingAdapter:
+      return QORNetworkCheck::TokenRing;
     default:
-      return kNetbiosOtherAdapter;
+      return QORNetworkCheck::NoLanaOrOtherAdapter;
   }
 }
 
@@ -35,7 +40,7 @@ int StatusOfAdapterType(UCHAR type) {
 
 void RunNetbiosFallback(int& status, QORListValQORUnicodeString& addresses,
                         QORListValQORUnicodeString& descriptions) {
-  status = 0;
+  status = QORNetworkCheck::NoNewAddress;
   // An all-zero address is no address until another one has been seen.
   HardwareAddressText previous = {"00-00-00-00-00-00"};
 
@@ -50,7 +55,7 @@ void RunNetbiosFallback(int& status, QORListValQORUnicodeString& addresses,
   ncb.ncb_buffer = reinterpret_cast<PUCHAR>(&lanas);
   ncb.ncb_length = sizeof(lanas);
   if (netbios == nullptr || netbios(&ncb) != NRC_GOODRET || lanas.length == 0) {
-    status = kNetbiosNoLana;
+    status = QORNetworkCheck::NoLanaOrOtherAdapter;
     return;
   }
 
@@ -59,7 +64,7 @@ void RunNetbiosFallback(int& status, QORListValQORUnicodeString& addresses,
     UCHAR lana = lanas.lana[at];
     Prepare(ncb, NCBRESET, lana);
     if (netbios(&ncb) != NRC_GOODRET) {
-      status = kNetbiosResetFailed;
+      status = QORNetworkCheck::ResetFailed;
       continue;
     }
 
@@ -71,7 +76,7 @@ void RunNetbiosFallback(int& status, QORListValQORUnicodeString& addresses,
     ncb.ncb_buffer = reinterpret_cast<PUCHAR>(&adapter);
     ncb.ncb_length = sizeof(adapter);
     if (netbios(&ncb) != NRC_GOODRET) {
-      status = kNetbiosStatusFailed;
+      status = QORNetworkCheck::AdapterStatusFailed;
       continue;
     }
 

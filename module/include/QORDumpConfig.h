@@ -2,7 +2,9 @@
 //
 // Construction takes a snapshot (memory, display mode, processor clock, video adapter and
 // display driver) and builds the reference list of runtime DLLs; accessors read the snapshot
-// back and further members inquire and check the machine afresh.
+// back and further members inquire and check the machine afresh. Failures are statuses, empty
+// strings and zero figures; running out of memory alone throws (std::bad_alloc), and whatever
+// the call had taken is released first.
 #pragma once
 
 #include <memory>

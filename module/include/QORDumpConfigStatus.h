@@ -52,11 +52,11 @@ struct QOROpenGLCheck {
 // CheckDLLStatus::_Status. A record the check gives no verdict keeps the status it had: a DLL
 // without version resource whose date meets the minimum, or whose version data is unreadable.
 struct QORDLLCheck {
-  enum Status : int { Meets = 0, MajorTooOld = -1, BuildTooOld = -2, MissingOrTooEarly = -3 };
+  enum Status : int { Meets = 0, MajorOrMinorTooOld = -1, BuildTooOld = -2, MissingOrTooEarly = -3 };
   static constexpr QORStatusInfo Statuses[] = {
       {Meets, "Meets", "the version meets the minimum"},
-      {MajorTooOld, "MajorTooOld", "the major version is too old"},
-      {BuildTooOld, "BuildTooOld", "the build is too old"},
+      {MajorOrMinorTooOld, "MajorOrMinorTooOld", "the major or minor version is too old"},
+      {BuildTooOld, "BuildTooOld", "the build or revision is too old"},
       {MissingOrTooEarly, "MissingOrTooEarly", "missing, or dated too early"},
   };
 };
@@ -84,7 +84,8 @@ struct QORNetworkCheck {
   static constexpr QORStatusInfo RegistryStatuses[] = {
       {NoNewAddress, "NoNewAddress", "no new address"},
       {AddressRead, "AddressRead", "an address was read from a driver"},
-      {WrongAddressLength, "WrongAddressLength", "no address read; a driver answered with other than 6 bytes"},
+      {WrongAddressLength, "WrongAddressLength",
+       "no address read; a driver answered with other than 6 bytes"},
       {QueryFailed, "QueryFailed", "no address read; a driver query failed"},
       {DeviceNotOpened, "DeviceNotOpened", "no address read; a device could not be opened"},
       {CardsKeyNotOpened, "CardsKeyNotOpened", "the network-cards key cannot be opened"},

@@ -1,5 +1,9 @@
 #include "platform/sim/calls.h"
 
+#include "platform/sim/win32/errors.h"
+#include "platform/sim/win32/messages.h"
+#include "platform/sim/win32/network.h"
+
 namespace sim {
 
 const char* CallName(Call call) {
@@ -10,6 +14,90 @@ const char* CallName(Call call) {
   };
   int index = static_cast<int>(call);
   return index >= 0 && index < static_cast<int>(Call::Count) ? kNames[index] : "?";
+}
+
+// No default: a call added to the list without its failure makes the compiler say so.
+DWORD FailureOf(Call call) {
+  switch (call) {
+    case Call::RegOpenKeyExW:
+    case Call::RegOpenKeyW:
+    case Call::RegEnumKeyW:
+      return ERROR_ACCESS_DENIED;  // a key the caller may not read or list
+    case Call::RegQueryValueExW:
+      return ERROR_FILE_NOT_FOUND;  // the value is not there
+    case Call::RegCloseKey:
+    case Call::CloseHandle:
+    case Call::FreeLibrary:
+      return ERROR_INVALID_HANDLE;
+    case Call::GetDC:
+    case Call::ReleaseDC:
+    case Call::ShowWindow:
+    case Call::GetDeviceCaps:
+      return ERROR_INVALID_WINDOW_HANDLE;
+    case Call::DestroyWindow:
+      return ERROR_ACCESS_DENIED;  // a window the thread does not own
+    case Call::GlobalMemoryStatusEx:
+    case Call::LocalAlloc:
+    case Call::GetEnvironmentStringsW:
+    case Call::wglCreateContext:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case Call::GetSystemInfo:
+    case Call::GetSystemDefaultLCID:
+    case Call::GetUserDefaultLCID:
+    case Call::GetThreadLocale:
+    case Call::GetSystemDefaultUILanguage:
+    case Call::GetUserDefaultUILanguage:
+    case Call::GetACP:
+    case Call::GetOEMCP:
+      return 0;  // cannot fail
+    case Call::GetComputerNameExW:
+    case Call::GetVersionExW:
+      return ERROR_INVALID_PARAMETER;
+    case Call::RtlGetVersion:
+      return ERROR_GEN_FAILURE;  // documented to succeed; failed anyway, the caller falls back
+    case Call::GetModuleHandleW:
+    case Call::LoadLibraryW:
+      return ERROR_MOD_NOT_FOUND;
+    case Call::GetProcAddress:
+      return ERROR_PROC_NOT_FOUND;
+    case Call::GetFileAttributesExW:
+    case Call::GetFileVersionInfoSizeW:
+      return ERROR_FILE_NOT_FOUND;
+    case Call::GetSystemDirectoryW:
+      return ERROR_PATH_NOT_FOUND;
+    case Call::GetFileVersionInfoW:
+      return ERROR_RESOURCE_DATA_NOT_FOUND;
+    case Call::VerQueryValueW:
+    case Call::VerQueryValueA:
+      return ERROR_RESOURCE_TYPE_NOT_FOUND;
+    case Call::FormatMessageW:
+      return ERROR_MR_MID_NOT_FOUND;
+    case Call::MessageBoxW:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case Call::RegisterClassW:
+      return ERROR_CLASS_ALREADY_EXISTS;
+    case Call::UnregisterClassW:
+      return ERROR_CLASS_HAS_WINDOWS;
+    case Call::CreateWindowExA:
+      return ERROR_CANNOT_FIND_WND_CLASS;
+    case Call::ChoosePixelFormat:
+    case Call::SetPixelFormat:
+    case Call::wglMakeCurrent:
+      return ERROR_INVALID_PIXEL_FORMAT;
+    case Call::wglDeleteContext:
+      return ERROR_INVALID_HANDLE;
+    case Call::glGetString:
+      return 0x0500;  // GL_INVALID_ENUM, which GL records for itself; the answer is null
+    case Call::CreateFileW:
+      return ERROR_FILE_NOT_FOUND;  // no such device
+    case Call::DeviceIoControl:
+      return ERROR_NOT_SUPPORTED;  // the driver does not answer the query
+    case Call::Netbios:
+      return NRC_SYSTEM;
+    case Call::Count:
+      break;
+  }
+  return ERROR_INVALID_FUNCTION;
 }
 
 }  // namespace sim

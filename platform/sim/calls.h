@@ -1,49 +1,58 @@
 // Every Win32 call the simulated machine answers, for failure injection and call counts.
 #pragma once
 
+#include "platform/sim/win32/types.h"
+
 // X(name) for each call, in the order of the enumeration.
-#define QOR_SIM_CALLS(X)     \
-  X(RegOpenKeyExW)           \
-  X(RegOpenKeyW)             \
-  X(RegEnumKeyW)             \
-  X(RegQueryValueExW)        \
-  X(RegCloseKey)             \
-  X(GetDC)                   \
-  X(ReleaseDC)               \
-  X(GetDeviceCaps)           \
-  X(GlobalMemoryStatusEx)    \
-  X(GetSystemInfo)           \
-  X(GetComputerNameExW)      \
-  X(GetEnvironmentStringsW)  \
-  X(GetVersionExW)           \
-  X(RtlGetVersion)           \
-  X(GetModuleHandleW)        \
-  X(LoadLibraryW)            \
-  X(GetProcAddress)          \
-  X(FreeLibrary)             \
-  X(LocalAlloc)              \
-  X(GetFileAttributesExW)    \
-  X(GetSystemDirectoryW)     \
-  X(GetFileVersionInfoSizeW) \
-  X(GetFileVersionInfoW)     \
-  X(VerQueryValueW)          \
-  X(VerQueryValueA)          \
-  X(FormatMessageW)          \
-  X(MessageBoxW)             \
-  X(RegisterClassW)          \
-  X(UnregisterClassW)        \
-  X(CreateWindowExA)         \
-  X(DestroyWindow)           \
-  X(ShowWindow)              \
-  X(ChoosePixelFormat)       \
-  X(SetPixelFormat)          \
-  X(wglCreateContext)        \
-  X(wglMakeCurrent)          \
-  X(wglDeleteContext)        \
-  X(glGetString)             \
-  X(CreateFileW)             \
-  X(DeviceIoControl)         \
-  X(CloseHandle)             \
+#define QOR_SIM_CALLS(X)        \
+  X(RegOpenKeyExW)              \
+  X(RegOpenKeyW)                \
+  X(RegEnumKeyW)                \
+  X(RegQueryValueExW)           \
+  X(RegCloseKey)                \
+  X(GetDC)                      \
+  X(ReleaseDC)                  \
+  X(GetDeviceCaps)              \
+  X(GlobalMemoryStatusEx)       \
+  X(GetSystemInfo)              \
+  X(GetComputerNameExW)         \
+  X(GetEnvironmentStringsW)     \
+  X(GetVersionExW)              \
+  X(GetSystemDefaultLCID)       \
+  X(GetUserDefaultLCID)         \
+  X(GetThreadLocale)            \
+  X(GetSystemDefaultUILanguage) \
+  X(GetUserDefaultUILanguage)   \
+  X(GetACP)                     \
+  X(GetOEMCP)                   \
+  X(RtlGetVersion)              \
+  X(GetModuleHandleW)           \
+  X(LoadLibraryW)               \
+  X(GetProcAddress)             \
+  X(FreeLibrary)                \
+  X(LocalAlloc)                 \
+  X(GetFileAttributesExW)       \
+  X(GetSystemDirectoryW)        \
+  X(GetFileVersionInfoSizeW)    \
+  X(GetFileVersionInfoW)        \
+  X(VerQueryValueW)             \
+  X(VerQueryValueA)             \
+  X(FormatMessageW)             \
+  X(MessageBoxW)                \
+  X(RegisterClassW)             \
+  X(UnregisterClassW)           \
+  X(CreateWindowExA)            \
+  X(DestroyWindow)              \
+  X(ShowWindow)                 \
+  X(ChoosePixelFormat)          \
+  X(SetPixelFormat)             \
+  X(wglCreateContext)           \
+  X(wglMakeCurrent)             \
+  X(wglDeleteContext)           \
+  X(glGetString)                \
+  X(CreateFileW)                \
+  X(DeviceIoControl)            \
+  X(CloseHandle)                \
   X(Netbios)
 
 namespace sim {
@@ -57,5 +66,10 @@ enum class Call {
 
 // The call's Win32 name, for messages.
 const char* CallName(Call call);
+
+// The error a failure of the call gives on Windows, as a fault sweep injects it: the last error
+// set, or the code returned (LSTATUS for the registry, an NRC code for Netbios). 0 for a call
+// that cannot fail.
+DWORD FailureOf(Call call);
 
 }  // namespace sim

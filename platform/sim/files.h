@@ -20,6 +20,9 @@ struct VersionString {
   std::u16string name;
   std::u16string text;
   bool terminated = true;
+  // The length the block states, in place of the text's own: a damaged resource, whose stated
+  // length may run past the text and past the resource itself.
+  std::optional<WORD> statedUnits;
 };
 
 // The string table of one translation; key is the language and code page as eight hexadecimal
@@ -43,6 +46,9 @@ struct VersionResource {
   Bytes translations;                     // the raw translation array, any length; empty: none
   std::vector<StringTable> stringTables;  // empty: no StringFileInfo block
   bool readable = true;                   // false: the size is reported but GetFileVersionInfoW fails
+  // The resource's bytes as the file holds them, in place of the layout of the parts above:
+  // any bytes at all, for a damaged resource.
+  std::optional<Bytes> image;
 
   // A resource at file version a.b.c.d with one translation and its two version texts.
   static VersionResource Make(WORD a, WORD b, WORD c, WORD d, WORD language = 0x0409, WORD codePage = 0x04B0,
@@ -51,20 +57,24 @@ struct VersionResource {
   // Sets a text in the table of `key`, creating the table.
   void SetString(std::u16string_view key, std::u16string_view name, std::u16string_view text,
                  bool terminated = true);
+  // The string of that name in the table of `key`, or null.
+  VersionString* FindString(std::u16string_view key, std::u16string_view name);
 };
 
-// The bytes of the resource: wLength, wValueLength, wType, key, padding, value, children.
+// The bytes of the resource: wLength, wValueLength, wType, key, padding, value, children; or the
+// image, when one is given.
 Bytes Serialize(const VersionResource& resource);
 
 // Finds a value in a version block by its backslash-separated path (case-insensitive names);
-// "\" is the root. The length is in units for text values and in bytes for binary ones. False
-// when the path does not exist or the block is malformed on the way.
+// "\" is the root. Nothing at or past `limit` bytes is read. The length is the one the block
+// states, in units for text values and in bytes for binary ones: it may run past the block.
+// False when the path does not exist or the block is malformed on the way.
 struct VersionValue {
   const BYTE* data = nullptr;
   UINT length = 0;
   bool text = false;
 };
-bool FindVersionValue(const BYTE* block, std::u16string_view path, VersionValue* value);
+bool FindVersionValue(const BYTE* block, std::size_t limit, std::u16string_view path, VersionValue* value);
 
 struct File {
   std::int64_t lastWriteTime = 0;  // seconds since 1970 UTC
@@ -83,6 +93,10 @@ class Files {
   File& Add(std::u16string_view path, File file = {});
   void Remove(std::u16string_view path);
   const File* Find(std::u16string_view fullPath) const;
+
+  // The size of the resource each GetFileVersionInfoW call copied, by the buffer it filled: what
+  // VerQueryValue may read of that buffer.
+  std::map<const void*, std::size_t> versionBlocks;
 
  private:
   std::u16string FullPath(std::u16string_view path) const;

@@ -1,4 +1,5 @@
 // GetSystemDirectoryW and GetFileAttributesExW over the simulated file system.
+#include <cstdint>
 #include <cstring>
 
 #include "platform/sim/machine.h"
@@ -9,14 +10,24 @@ using sim::Call;
 using sim::Machine;
 
 namespace {
-// Seconds since 1970 as a FILETIME: 100 ns intervals since 1601.
+constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600LL;
+constexpr std::uint64_t kTicksPerSecond = 10000000ull;
+
+// Seconds since 1970 as a FILETIME: 100 ns intervals since 1601. A time that a FILETIME cannot
+// hold, before 1601 or after its last tick, is held as the nearest it can.
 FILETIME ToFileTime(std::int64_t unixSeconds) {
-  std::uint64_t ticks = static_cast<std::uint64_t>(unixSeconds + 11644473600LL) * 10000000ull;
+  constexpr std::uint64_t kLastSecond = UINT64_MAX / kTicksPerSecond;  // since 1601
+  std::uint64_t ticks = 0;
+  if (unixSeconds >= -kSecondsFrom1601To1970) {
+    std::uint64_t seconds = static_cast<std::uint64_t>(unixSeconds) + kSecondsFrom1601To1970;
+    ticks = seconds > kLastSecond ? UINT64_MAX : seconds * kTicksPerSecond;
+  }
   return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 }  // namespace
 
 UINT WINAPI GetSystemDirectoryW(LPWSTR buffer, UINT chars) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::GetSystemDirectoryW, &error)) return 0;
   const auto& directory = Machine::Current().files().systemDirectory;
@@ -31,6 +42,7 @@ UINT WINAPI GetSystemDirectoryW(LPWSTR buffer, UINT chars) {
 }
 
 BOOL WINAPI GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID info) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::GetFileAttributesExW, &error)) return FALSE;
   if (path == nullptr || info == nullptr || level != GetFileExInfoStandard) {

@@ -7,6 +7,7 @@ using sim::Call;
 using sim::Machine;
 
 HDC WINAPI GetDC(HWND window) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::GetDC, &error)) return nullptr;
   Machine& machine = Machine::Current();
@@ -22,6 +23,7 @@ HDC WINAPI GetDC(HWND window) {
 }
 
 int WINAPI ReleaseDC(HWND window, HDC dc) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::ReleaseDC, &error)) return 0;
   Machine& machine = Machine::Current();
@@ -35,6 +37,7 @@ int WINAPI ReleaseDC(HWND window, HDC dc) {
 }
 
 int WINAPI GetDeviceCaps(HDC dc, int index) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::GetDeviceCaps, &error)) return 0;
   Machine& machine = Machine::Current();

@@ -6,7 +6,8 @@ namespace sim {
 
 namespace {
 Machine* g_current = nullptr;
-}
+thread_local int t_answering = 0;
+}  // namespace
 
 Machine::Machine() : _Previous(g_current) { g_current = this; }
 
@@ -25,8 +26,24 @@ void Machine::Fail(Call call, DWORD error, int nth) { _Failures[call] = Failure{
 
 void Machine::FailAlways(Call call, DWORD error) { _Failures[call] = Failure{error, 0, true}; }
 
+int Machine::CallsMade() const {
+  int total = 0;
+  for (int count : _Calls) total += count;
+  return total;
+}
+
+void Machine::FailNthCall(int nth) {
+  _CallCountdown = nth;
+  _HitCall.reset();
+}
+
 bool Machine::Failing(Call call, DWORD* error) {
   ++_Calls[static_cast<int>(call)];
+  if (_CallCountdown > 0 && --_CallCountdown == 0) {
+    _HitCall = call;
+    *error = FailureOf(call);
+    return true;
+  }
   auto found = _Failures.find(call);
   if (found == _Failures.end()) return false;
   Failure& failure = found->second;
@@ -36,10 +53,23 @@ bool Machine::Failing(Call call, DWORD* error) {
   return true;
 }
 
+bool Machine::AllocationFails() {
+  ++_Allocations;
+  return _AllocationCountdown > 0 && --_AllocationCountdown == 0;
+}
+
 bool Injected(Call call, DWORD* error) {
   if (!Machine::Current().Failing(call, error)) return false;
   SetLastError(*error);
   return true;
+}
+
+Answering::Answering() { ++t_answering; }
+
+Answering::~Answering() { --t_answering; }
+
+bool ProgramAllocationFails() {
+  return g_current != nullptr && t_answering == 0 && g_current->AllocationFails();
 }
 
 }  // namespace sim

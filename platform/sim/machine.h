@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/sim/calls.h"
@@ -50,6 +51,21 @@ class Machine {
   void FailAlways(Call call, DWORD error);
   // How many times `call` was made.
   int Calls(Call call) const { return _Calls[static_cast<int>(call)]; }
+  // How many simulated calls were made, of every kind.
+  int CallsMade() const;
+  // The nth simulated call from now on, whichever it is, fails with the error Windows gives
+  // for that call (FailureOf); 0 cancels. HitCall() then names the call it hit.
+  void FailNthCall(int nth);
+  std::optional<Call> HitCall() const { return _HitCall; }
+
+  // The program's allocations (operator new, in a program that links qorsim_allocations),
+  // counted while this machine is current; what the machine allocates for itself while it
+  // answers a call is not the program's. The nth from now on fails as if memory had run out
+  // (std::bad_alloc); 0 cancels.
+  int Allocations() const { return _Allocations; }
+  void FailNthAllocation(int nth) { _AllocationCountdown = nth; }
+  // For the allocation functions: counts one and tells whether it is to fail.
+  bool AllocationFails();
 
   // For the simulated calls: counts the call and tells whether it is to fail, and with what.
   bool Failing(Call call, DWORD* error);
@@ -87,6 +103,10 @@ class Machine {
   Ledger _Ledger;
   std::array<int, static_cast<int>(Call::Count)> _Calls{};
   std::map<Call, Failure> _Failures;
+  int _CallCountdown = 0;
+  std::optional<Call> _HitCall;
+  int _Allocations = 0;
+  int _AllocationCountdown = 0;
   std::map<HKEY, OpenKey> _OpenKeys;
   std::uintptr_t _NextHandle = 0x10000;
   Machine* _Previous = nullptr;
@@ -94,5 +114,19 @@ class Machine {
 
 // Shorthand for the simulated calls: counts the call, and when it is to fail sets the last error.
 bool Injected(Call call, DWORD* error);
+
+// Held by each simulated call while it answers (and so while a window procedure it calls runs):
+// the machine's book-keeping allocates, and those allocations are not the program's.
+class Answering {
+ public:
+  Answering();
+  ~Answering();
+  Answering(const Answering&) = delete;
+  Answering& operator=(const Answering&) = delete;
+};
+
+// For the program's allocation functions: whether this allocation is to fail. Counts it on the
+// current machine, unless none exists or the machine is answering a call.
+bool ProgramAllocationFails();
 
 }  // namespace sim

@@ -25,6 +25,7 @@ bool HasInserts(const std::u16string& text) {
 // and fails rather than read what was never passed.
 DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPWSTR buffer, DWORD size,
                             va_list* arguments) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::FormatMessageW, &error)) return 0;
   sim::Messages& messages = Machine::Current().messages();
@@ -49,6 +50,7 @@ DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPWSTR
 
 // The conversions %d, %i, %u, %x, %X, %c, %s (UTF-16) and %%, without flags or widths.
 int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
+  sim::Answering answering;
   constexpr std::size_t kLimit = 1024;
   std::u16string out;
   va_list arguments;
@@ -95,6 +97,7 @@ int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
 
 // Recorded instead of shown, and answered as if the user pressed OK.
 int WINAPI MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT style) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::MessageBoxW, &error)) return 0;
   Machine::Current().messages().boxes.push_back(

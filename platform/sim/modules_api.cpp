@@ -7,6 +7,7 @@ using sim::Call;
 using sim::Machine;
 
 HMODULE WINAPI GetModuleHandleW(LPCWSTR name) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::GetModuleHandleW, &error)) return nullptr;
   sim::Modules& modules = Machine::Current().modules();
@@ -19,6 +20,7 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR name) {
 }
 
 HMODULE WINAPI LoadLibraryW(LPCWSTR name) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::LoadLibraryW, &error) || name == nullptr) return nullptr;
   Machine& machine = Machine::Current();
@@ -33,6 +35,7 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR name) {
 }
 
 BOOL WINAPI FreeLibrary(HMODULE module) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::FreeLibrary, &error)) return FALSE;
   if (!Machine::Current().ledger().Close(sim::Resource::Library, module)) {
@@ -43,6 +46,7 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE handle, LPCSTR name) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::GetProcAddress, &error)) return nullptr;
   sim::Module* module = Machine::Current().modules().FromHandle(handle);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ struct Lana {
   UCHAR statusCode = NRC_GOODRET;  // returned by NCBASTAT after it fills the record
   UCHAR adapterType = 0xFE;
   std::array<UCHAR, 6> address{};
+  // NCBASTAT's answer as raw bytes, copied as far as the buffer goes, in place of the record
+  // made from the fields above.
+  std::optional<Bytes> statusAnswer;
 };
 
 class Network {
@@ -40,6 +44,9 @@ class Network {
   // NCBENUM returns this code; on NRC_GOODRET it lists `lanas` in order.
   UCHAR enumCode = NRC_GOODRET;
   std::vector<Lana> lanas;
+  // NCBENUM's answer as raw bytes, copied as far as the buffer goes, in place of the list made
+  // from `lanas` (whose numbers still find the LANAs the later commands name).
+  std::optional<Bytes> enumAnswer;
   Lana* FindLana(UCHAR number);
 
   // Every control block Netbios received, as it arrived.

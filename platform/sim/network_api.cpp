@@ -32,7 +32,17 @@ UCHAR Complete(NCB* ncb, UCHAR code) {
   return code;
 }
 
+// Raw answer bytes into the control block's buffer, as many as it holds.
+void CopyAnswer(const sim::Bytes& answer, NCB* ncb) {
+  if (!answer.empty())
+    std::memcpy(ncb->ncb_buffer, answer.data(), std::min<std::size_t>(answer.size(), ncb->ncb_length));
+}
+
 UCHAR Enumerate(const sim::Network& network, NCB* ncb) {
+  if (network.enumAnswer && ncb->ncb_buffer != nullptr) {
+    CopyAnswer(*network.enumAnswer, ncb);
+    return network.enumCode;
+  }
   if (network.enumCode != NRC_GOODRET) return network.enumCode;
   if (ncb->ncb_buffer == nullptr || ncb->ncb_length < 1) return NRC_BUFLEN;
   // The length byte, then as many numbers as the buffer holds.
@@ -46,6 +56,10 @@ UCHAR AdapterStatus(const sim::Lana& lana, NCB* ncb) {
   // "*" names the local adapter; any other name would be a remote one, which nobody answers.
   if (ncb->ncb_callname[0] != '*') return NRC_CMDTMO;
   if (ncb->ncb_buffer == nullptr || ncb->ncb_length < sizeof(ADAPTER_STATUS)) return NRC_BUFLEN;
+  if (lana.statusAnswer) {
+    CopyAnswer(*lana.statusAnswer, ncb);
+    return lana.statusCode;
+  }
   ADAPTER_STATUS status{};
   std::memcpy(status.adapter_address, lana.address.data(), lana.address.size());
   status.adapter_type = lana.adapterType;
@@ -56,6 +70,7 @@ UCHAR AdapterStatus(const sim::Lana& lana, NCB* ncb) {
 }  // namespace
 
 HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::CreateFileW, &error)) return INVALID_HANDLE_VALUE;
   if (fileName == nullptr) return OpenFailure(ERROR_INVALID_PARAMETER);
@@ -76,6 +91,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD, DWORD, LPSECURITY_ATTRIBUTES,
 BOOL WINAPI DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD inBufferSize,
                             LPVOID outBuffer, DWORD outBufferSize, LPDWORD bytesReturned,
                             LPOVERLAPPED overlapped) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::DeviceIoControl, &error)) return FALSE;
   sim::Network& network = Machine::Current().network();
@@ -100,6 +116,7 @@ BOOL WINAPI DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer,
 }
 
 BOOL WINAPI CloseHandle(HANDLE object) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::CloseHandle, &error)) return FALSE;
   Machine& machine = Machine::Current();
@@ -109,6 +126,7 @@ BOOL WINAPI CloseHandle(HANDLE object) {
 }
 
 UCHAR APIENTRY Netbios(PNCB ncb) {
+  sim::Answering answering;
   DWORD error;
   bool injected = sim::Injected(Call::Netbios, &error);
   if (ncb == nullptr) return NRC_INVADDRESS;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct Viewport {
 struct OpenGL {
   // What glGetString(GL_VERSION) answers; nullopt makes it answer null.
   std::optional<std::string> version = std::string("4.6.0 Simulated GL driver");
+  // false: the answer is the version's bytes alone, with no NUL after them, as a faulty driver
+  // might give it; held in `unterminated` until the next answer.
+  bool versionTerminated = true;
+  std::unique_ptr<GLubyte[]> unterminated;
   // The request the latest ChoosePixelFormat was given.
   std::optional<PIXELFORMATDESCRIPTOR> lastRequest;
   std::map<HGLRC, HWND> contexts;  // each living context and the window it was made for

@@ -1,5 +1,8 @@
 // Pixel formats of window DCs, WGL contexts and the GL driver of the simulated machine. The wgl
 // and gl calls are opengl32's exports, reached through the simulated loader.
+#include <algorithm>
+#include <memory>
+
 #include "platform/sim/machine.h"
 #include "platform/sim/win32/errors.h"
 #include "platform/sim/win32/opengl.h"
@@ -25,6 +28,7 @@ bool ValidRequest(const PIXELFORMATDESCRIPTOR* request) {
 
 // The driver offers one format, which has everything a window may ask for.
 int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::ChoosePixelFormat, &error)) return 0;
   if (request != nullptr) Machine::Current().opengl().lastRequest = *request;
@@ -37,6 +41,7 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
 
 // A window's pixel format is set once, through any of its DCs.
 BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::SetPixelFormat, &error)) return FALSE;
   sim::Window* window = WindowOf(dc);
@@ -50,6 +55,7 @@ BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
 }
 
 HGLRC WINAPI wglCreateContext(HDC dc) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::wglCreateContext, &error)) return nullptr;
   sim::Window* window = WindowOf(dc);
@@ -65,6 +71,7 @@ HGLRC WINAPI wglCreateContext(HDC dc) {
 }
 
 BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::wglMakeCurrent, &error)) return FALSE;
   sim::OpenGL& gl = Machine::Current().opengl();
@@ -82,6 +89,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
 
 // Deleting the current context also makes it no longer current.
 BOOL WINAPI wglDeleteContext(HGLRC context) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::wglDeleteContext, &error)) return FALSE;
   Machine& machine = Machine::Current();
@@ -97,14 +105,19 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
 
 // Without a current context GL answers nothing.
 const GLubyte* APIENTRY glGetString(GLenum name) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::glGetString, &error)) return nullptr;
   sim::OpenGL& gl = Machine::Current().opengl();
   if (gl.current == nullptr || name != GL_VERSION || !gl.version) return nullptr;
-  return reinterpret_cast<const GLubyte*>(gl.version->c_str());
+  if (gl.versionTerminated) return reinterpret_cast<const GLubyte*>(gl.version->c_str());
+  gl.unterminated = std::make_unique<GLubyte[]>(gl.version->size());
+  std::copy(gl.version->begin(), gl.version->end(), gl.unterminated.get());
+  return gl.unterminated.get();
 }
 
 void APIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+  sim::Answering answering;
   sim::OpenGL& gl = Machine::Current().opengl();
   gl.viewports.push_back(sim::Viewport{x, y, width, height, gl.current != nullptr});
 }

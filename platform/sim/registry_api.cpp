@@ -57,6 +57,7 @@ LSTATUS Open(HKEY key, LPCWSTR subKey, REGSAM access, PHKEY result) {
 }  // namespace
 
 LSTATUS WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::RegOpenKeyExW, &error)) return static_cast<LSTATUS>(error);
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
@@ -64,6 +65,7 @@ LSTATUS WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHK
 }
 
 LSTATUS WINAPI RegOpenKeyW(HKEY key, LPCWSTR subKey, PHKEY result) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::RegOpenKeyW, &error)) return static_cast<LSTATUS>(error);
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
@@ -79,6 +81,7 @@ LSTATUS WINAPI RegOpenKeyW(HKEY key, LPCWSTR subKey, PHKEY result) {
 }
 
 LSTATUS WINAPI RegEnumKeyW(HKEY key, DWORD index, LPWSTR name, DWORD nameChars) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::RegEnumKeyW, &error)) return static_cast<LSTATUS>(error);
   Machine::OpenKey where;
@@ -95,6 +98,7 @@ LSTATUS WINAPI RegEnumKeyW(HKEY key, DWORD index, LPWSTR name, DWORD nameChars) 
 
 LSTATUS WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data,
                                 LPDWORD dataBytes) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::RegQueryValueExW, &error)) return static_cast<LSTATUS>(error);
   Machine::OpenKey where;
@@ -118,6 +122,7 @@ LSTATUS WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD ty
 }
 
 LSTATUS WINAPI RegCloseKey(HKEY key) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::RegCloseKey, &error)) return static_cast<LSTATUS>(error);
   if (IsPredefined(key)) return ERROR_SUCCESS;

@@ -28,6 +28,7 @@ DWORD WINAPI GetLastError() { return t_lastError; }
 void WINAPI SetLastError(DWORD error) { t_lastError = error; }
 
 BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::GlobalMemoryStatusEx, &error)) return FALSE;
   if (status == nullptr || status->dwLength != sizeof(MEMORYSTATUSEX)) {
@@ -40,12 +41,14 @@ BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
 }
 
 void WINAPI GetSystemInfo(LPSYSTEM_INFO info) {
+  sim::Answering answering;
   DWORD error;
   sim::Injected(Call::GetSystemInfo, &error);  // cannot fail; counted only
   *info = Machine::Current().system().info;
 }
 
 BOOL WINAPI GetComputerNameExW(COMPUTER_NAME_FORMAT format, LPWSTR buffer, LPDWORD chars) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::GetComputerNameExW, &error)) return FALSE;
   auto& names = Machine::Current().system().computerNames;
@@ -66,6 +69,7 @@ BOOL WINAPI GetComputerNameExW(COMPUTER_NAME_FORMAT format, LPWSTR buffer, LPDWO
 }
 
 LPWSTR WINAPI GetEnvironmentStringsW() {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::GetEnvironmentStringsW, &error)) return nullptr;
   std::u16string block;
@@ -81,6 +85,7 @@ LPWSTR WINAPI GetEnvironmentStringsW() {
 }
 
 BOOL WINAPI FreeEnvironmentStringsW(LPWSTR block) {
+  sim::Answering answering;
   if (!Machine::Current().ledger().Close(sim::Resource::Block, block)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -90,6 +95,7 @@ BOOL WINAPI FreeEnvironmentStringsW(LPWSTR block) {
 }
 
 BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW info) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::GetVersionExW, &error)) return FALSE;
   if (info == nullptr || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW)) {
@@ -101,6 +107,7 @@ BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW info) {
 }
 
 extern "C" NTSTATUS NTAPI RtlGetVersion(PRTL_OSVERSIONINFOW info) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::RtlGetVersion, &error)) return static_cast<NTSTATUS>(0xC0000001u);
   CopyVersion(Machine::Current().system().trueVersion, info);
@@ -109,29 +116,48 @@ extern "C" NTSTATUS NTAPI RtlGetVersion(PRTL_OSVERSIONINFOW info) {
 
 BOOL WINAPI DisableThreadLibraryCalls(HMODULE) { return TRUE; }
 
-LCID WINAPI GetSystemDefaultLCID() { return Machine::Current().system().language.systemLocale; }
-LCID WINAPI GetUserDefaultLCID() { return Machine::Current().system().language.userLocale; }
-LCID WINAPI GetThreadLocale() { return Machine::Current().system().language.threadLocale; }
-LANGID WINAPI GetSystemDefaultUILanguage() { return Machine::Current().system().language.systemUILanguage; }
-LANGID WINAPI GetUserDefaultUILanguage() { return Machine::Current().system().language.userUILanguage; }
-UINT WINAPI GetACP() { return Machine::Current().system().language.ansiCodePage; }
-UINT WINAPI GetOEMCP() { return Machine::Current().system().language.oemCodePage; }
+namespace {
+// The language settings cannot fail; each call is counted only.
+const sim::LanguageSettings& Language(Call call) {
+  DWORD error;
+  sim::Injected(call, &error);
+  return Machine::Current().system().language;
+}
+}  // namespace
+
+LCID WINAPI GetSystemDefaultLCID() { return Language(Call::GetSystemDefaultLCID).systemLocale; }
+LCID WINAPI GetUserDefaultLCID() { return Language(Call::GetUserDefaultLCID).userLocale; }
+LCID WINAPI GetThreadLocale() { return Language(Call::GetThreadLocale).threadLocale; }
+LANGID WINAPI GetSystemDefaultUILanguage() {
+  return Language(Call::GetSystemDefaultUILanguage).systemUILanguage;
+}
+LANGID WINAPI GetUserDefaultUILanguage() { return Language(Call::GetUserDefaultUILanguage).userUILanguage; }
+UINT WINAPI GetACP() { return Language(Call::GetACP).ansiCodePage; }
+UINT WINAPI GetOEMCP() { return Language(Call::GetOEMCP).oemCodePage; }
 
 HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::LocalAlloc, &error)) return nullptr;
   void* block =
       (flags & LMEM_ZEROINIT) != 0 ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
+  if (block == nullptr) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   Machine::Current().ledger().Open(sim::Resource::Block, block, "local block");
   return block;
 }
 
 HLOCAL WINAPI LocalFree(HLOCAL block) {
+  sim::Answering answering;
   if (block == nullptr) return nullptr;
-  if (!Machine::Current().ledger().Close(sim::Resource::Block, block)) {
+  Machine& machine = Machine::Current();
+  if (!machine.ledger().Close(sim::Resource::Block, block)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return block;
   }
+  machine.files().versionBlocks.erase(block);
   std::free(block);
   return nullptr;
 }

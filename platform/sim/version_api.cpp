@@ -1,5 +1,6 @@
 // GetFileVersionInfoSizeW, GetFileVersionInfoW, VerQueryValueW and VerQueryValueA over the
 // version resources of the simulated files.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/sim/machine.h"
@@ -30,6 +31,7 @@ const sim::VersionResource* ResourceOf(LPCWSTR fileName) {
 // The block is twice the resource: VerQueryValueA puts its 8-bit copies of texts in the second
 // half, so they live as long as the block.
 DWORD WINAPI GetFileVersionInfoSizeW(LPCWSTR fileName, LPDWORD handle) {
+  sim::Answering answering;
   DWORD error;
   if (handle != nullptr) *handle = 0;
   if (sim::Injected(Call::GetFileVersionInfoSizeW, &error)) return 0;
@@ -40,6 +42,7 @@ DWORD WINAPI GetFileVersionInfoSizeW(LPCWSTR fileName, LPDWORD handle) {
 
 // A buffer smaller than the reported size fails here, so queries never run past a block.
 BOOL WINAPI GetFileVersionInfoW(LPCWSTR fileName, DWORD, DWORD bytes, LPVOID data) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::GetFileVersionInfoW, &error)) return FALSE;
   const sim::VersionResource* resource = ResourceOf(fileName);
@@ -54,15 +57,26 @@ BOOL WINAPI GetFileVersionInfoW(LPCWSTR fileName, DWORD, DWORD bytes, LPVOID dat
     return FALSE;
   }
   std::memset(data, 0, image.size() * 2);
-  std::memcpy(data, image.data(), image.size());
+  if (!image.empty()) std::memcpy(data, image.data(), image.size());
+  Machine::Current().files().versionBlocks[data] = image.size();
   return TRUE;
 }
 
 namespace {
 
+// The bytes of the resource in a block: as GetFileVersionInfoW copied them, or, for a block it
+// did not fill, as the block's root states.
+std::size_t ResourceBytes(LPCVOID block) {
+  const auto& filled = Machine::Current().files().versionBlocks;
+  auto found = filled.find(block);
+  if (found != filled.end()) return found->second;
+  const auto* base = static_cast<const BYTE*>(block);
+  return base == nullptr ? 0 : static_cast<std::size_t>(base[0] | (base[1] << 8));
+}
+
 BOOL Query(LPCVOID block, std::u16string_view path, sim::VersionValue* found, LPVOID* value, PUINT length) {
   if (value == nullptr || length == nullptr ||
-      !sim::FindVersionValue(static_cast<const BYTE*>(block), path, found)) {
+      !sim::FindVersionValue(static_cast<const BYTE*>(block), ResourceBytes(block), path, found)) {
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return FALSE;
   }
@@ -74,6 +88,7 @@ BOOL Query(LPCVOID block, std::u16string_view path, sim::VersionValue* found, LP
 }  // namespace
 
 BOOL WINAPI VerQueryValueW(LPCVOID block, LPCWSTR subBlock, LPVOID* value, PUINT length) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::VerQueryValueW, &error)) return FALSE;
   sim::VersionValue found;
@@ -81,17 +96,22 @@ BOOL WINAPI VerQueryValueW(LPCVOID block, LPCWSTR subBlock, LPVOID* value, PUINT
 }
 
 // Texts come back as 8-bit copies (low byte of each unit), as many as the resource stores:
-// an unterminated text stays unterminated.
+// an unterminated text stays unterminated. The length is the stated one; only the units within
+// the resource are copied.
 BOOL WINAPI VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* value, PUINT length) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::VerQueryValueA, &error)) return FALSE;
   sim::VersionValue found;
   if (!Query(block, sim::Widen(subBlock == nullptr ? "" : subBlock), &found, value, length)) return FALSE;
   if (!found.text) return TRUE;
   auto* base = static_cast<const BYTE*>(block);
-  std::size_t resourceBytes = static_cast<std::size_t>(base[0] | (base[1] << 8));
-  auto* copy = const_cast<BYTE*>(base) + resourceBytes + static_cast<std::size_t>(found.data - base) / 2;
-  for (UINT unit = 0; unit < found.length; ++unit) copy[unit] = found.data[unit * 2];
+  std::size_t resourceBytes = ResourceBytes(block);
+  std::size_t offset = static_cast<std::size_t>(found.data - base);
+  std::size_t units =
+      offset < resourceBytes ? std::min<std::size_t>(found.length, (resourceBytes - offset) / 2) : 0;
+  auto* copy = const_cast<BYTE*>(base) + resourceBytes + offset / 2;
+  for (std::size_t unit = 0; unit < units; ++unit) copy[unit] = found.data[unit * 2];
   *value = copy;
   return TRUE;
 }

@@ -86,9 +86,10 @@ bool Parse(const BYTE* block, std::size_t start, std::size_t limit, Parsed* pars
     if (unit == 0) break;
     parsed->key.push_back(unit);
   }
+  // The value starts on the next 4-byte boundary, and its stated length is answered as it is:
+  // either may run past the block, which then has no room for children.
   parsed->valueAt = AlignUp(at + 2);
   parsed->valueBytes = parsed->type == kText ? parsed->valueLength * 2u : parsed->valueLength;
-  if (parsed->valueAt + parsed->valueBytes > parsed->end) return false;
   parsed->childrenAt = AlignUp(parsed->valueAt + parsed->valueBytes);
   return true;
 }
@@ -117,20 +118,28 @@ void VersionResource::AddTranslation(WORD language, WORD codePage) {
 
 void VersionResource::SetString(std::u16string_view key, std::u16string_view name, std::u16string_view text,
                                 bool terminated) {
+  if (VersionString* string = FindString(key, name)) {
+    *string = VersionString{string->name, std::u16string(text), terminated, std::nullopt};
+    return;
+  }
   StringTable* table = nullptr;
   for (auto& existing : stringTables)
     if (SameName(existing.key, key)) table = &existing;
   if (table == nullptr) table = &stringTables.emplace_back(StringTable{std::u16string(key), {}});
-  for (auto& string : table->strings) {
-    if (SameName(string.name, name)) {
-      string = VersionString{string.name, std::u16string(text), terminated};
-      return;
-    }
-  }
-  table->strings.push_back(VersionString{std::u16string(name), std::u16string(text), terminated});
+  table->strings.push_back(
+      VersionString{std::u16string(name), std::u16string(text), terminated, std::nullopt});
+}
+
+VersionString* VersionResource::FindString(std::u16string_view key, std::u16string_view name) {
+  for (auto& table : stringTables)
+    if (SameName(table.key, key))
+      for (auto& string : table.strings)
+        if (SameName(string.name, name)) return &string;
+  return nullptr;
 }
 
 Bytes Serialize(const VersionResource& resource) {
+  if (resource.image) return *resource.image;
   std::vector<Bytes> children;
   if (!resource.stringTables.empty()) {
     std::vector<Bytes> tables;
@@ -138,7 +147,8 @@ Bytes Serialize(const VersionResource& resource) {
       std::vector<Bytes> strings;
       for (const VersionString& string : table.strings) {
         Bytes value = Utf16Bytes(string.text, string.terminated);
-        strings.push_back(Block(string.name, kText, value, static_cast<WORD>(value.size() / 2), {}));
+        WORD units = string.statedUnits.value_or(static_cast<WORD>(value.size() / 2));
+        strings.push_back(Block(string.name, kText, value, units, {}));
       }
       tables.push_back(Block(table.key, kText, {}, 0, strings));
     }
@@ -153,10 +163,10 @@ Bytes Serialize(const VersionResource& resource) {
   return Block(u"VS_VERSION_INFO", kBinary, fixed, static_cast<WORD>(fixed.size()), children);
 }
 
-bool FindVersionValue(const BYTE* block, std::u16string_view path, VersionValue* value) {
+bool FindVersionValue(const BYTE* block, std::size_t limit, std::u16string_view path, VersionValue* value) {
   if (block == nullptr) return false;
   Parsed current;
-  if (!Parse(block, 0, 0xFFFF, &current)) return false;
+  if (!Parse(block, 0, limit, &current)) return false;
   for (const std::u16string& name : SplitPath(path)) {
     bool found = false;
     for (std::size_t at = current.childrenAt; at < current.end && !found;) {

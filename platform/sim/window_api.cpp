@@ -29,6 +29,7 @@ bool Unknown(HWND window) {
 }  // namespace
 
 ATOM WINAPI RegisterClassW(const WNDCLASSW* windowClass) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::RegisterClassW, &error)) return 0;
   if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
@@ -59,6 +60,7 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* windowClass) {
 }
 
 BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE instance) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::UnregisterClassW, &error)) return FALSE;
   Machine& machine = Machine::Current();
@@ -81,6 +83,7 @@ BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE instance) {
 
 HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                             int height, HWND, HMENU, HINSTANCE instance, LPVOID) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::CreateWindowExA, &error)) return nullptr;
   Machine& machine = Machine::Current();
@@ -114,6 +117,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
 }
 
 BOOL WINAPI DestroyWindow(HWND window) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::DestroyWindow, &error)) return FALSE;
   if (Unknown(window)) return FALSE;
@@ -129,6 +133,7 @@ BOOL WINAPI IsWindow(HWND window) { return Machine::Current().windowing().Find(w
 
 // Returns whether the window was visible before.
 BOOL WINAPI ShowWindow(HWND window, int command) {
+  sim::Answering answering;
   DWORD error;
   if (sim::Injected(Call::ShowWindow, &error)) return FALSE;
   sim::Window* target = Machine::Current().windowing().Find(window);
@@ -140,6 +145,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
 }
 
 LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  sim::Answering answering;
   sim::Window* target = Machine::Current().windowing().Find(window);
   if (target == nullptr) return 0;
   switch (message) {
@@ -165,10 +171,12 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  sim::Answering answering;
   return Deliver(window, message, wParam, lParam);
 }
 
 BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  sim::Answering answering;
   if (window != nullptr && Unknown(window)) return FALSE;
   Machine::Current().windowing().posted.push_back(sim::PostedMessage{window, message, wParam, lParam});
   return TRUE;
@@ -177,6 +185,7 @@ BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 void WINAPI PostQuitMessage(int exitCode) { Machine::Current().windowing().quitCode = exitCode; }
 
 HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
+  sim::Answering answering;
   if (paint == nullptr || Unknown(window)) return nullptr;
   Machine& machine = Machine::Current();
   HDC dc = machine.NewHandle<HDC>();
@@ -187,11 +196,13 @@ HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
 }
 
 BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* paint) {
+  sim::Answering answering;
   return paint != nullptr && Machine::Current().ledger().Close(sim::Resource::DeviceContext, paint->hdc);
 }
 
 // The shared system icons and cursors, which are never destroyed.
 HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name) {
+  sim::Answering answering;
   if (instance != nullptr) return nullptr;
   return reinterpret_cast<HICON>(0x7000u + reinterpret_cast<ULONG_PTR>(name));
 }

@@ -3,13 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/scoped.h"
 #include "platform/text.h"
 #include "platform/win32.h"
 
+namespace {
+// The block is given back however the listing ends, running out of memory included.
+struct EnvironmentBlockTraits : qor::NullHandleTraits<WCHAR*> {
+  static void Free(WCHAR* block) { FreeEnvironmentStringsW(block); }
+};
+using EnvironmentBlock = qor::Scoped<EnvironmentBlockTraits>;
+}  // namespace
+
 void QORSysEnv::List(QORUnicodeString& listing, Value kind) {
   std::u16string text;
-  if (WCHAR* block = GetEnvironmentStringsW()) {
-    for (const char16_t* entry = qor::AsUtf16(block); *entry != 0;) {
+  if (EnvironmentBlock block(GetEnvironmentStringsW()); block.IsValid()) {
+    for (const char16_t* entry = qor::AsUtf16(block.Get()); *entry != 0;) {
       std::u16string line(entry);
       entry += line.size() + 1;
       std::size_t equals = line.find(u'=', 1);
@@ -19,7 +28,6 @@ void QORSysEnv::List(QORUnicodeString& listing, Value kind) {
       text += line;
       text += u'\n';
     }
-    FreeEnvironmentStringsW(block);
   }
   std::vector<unsigned short> units(text.begin(), text.end());
   units.push_back(0);

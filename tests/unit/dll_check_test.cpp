@@ -29,21 +29,26 @@ std::string Text(const QORUnicodeString& text) { return text.ConvertToChar(); }
 TEST_F(DllCheckTest, FileVersionAgainstTheMinimum) {
   struct Case {
     WORD version[4];
-    int status;
+    QORDLLCheck::Status status;
     const char* found;
   } cases[] = {
-      {{6, 0, 8267, 0}, 0, "6.0.8267.0"},   {{6, 0, 8266, 0}, -2, "6.0.8266.0"},
-      {{5, 0, 9999, 0}, -1, "5.0.9999.0"},  {{6, 1, 0, 0}, 0, "6.1.0.0"},
-      {{6, 0, 40000, 0}, 0, "6.0.40000.0"}, {{40000, 0, 0, 0}, 0, "40000.0.0.0"},
-      {{6, 0, 8267, 1}, 0, "6.0.8267.1"},   {{0, 0, 0, 0}, -1, "0.0.0.0"},
+      {{6, 0, 8267, 0}, QORDLLCheck::Meets, "6.0.8267.0"},
+      {{6, 0, 8266, 0}, QORDLLCheck::BuildTooOld, "6.0.8266.0"},
+      {{6, 0, 8267, 1}, QORDLLCheck::Meets, "6.0.8267.1"},
+      {{5, 0, 9999, 0}, QORDLLCheck::MajorOrMinorTooOld, "5.0.9999.0"},
+      {{0, 0, 0, 0}, QORDLLCheck::MajorOrMinorTooOld, "0.0.0.0"},
+      {{6, 1, 0, 0}, QORDLLCheck::Meets, "6.1.0.0"},
+      {{6, 0, 40000, 0}, QORDLLCheck::Meets, "6.0.40000.0"},
+      {{40000, 0, 0, 0}, QORDLLCheck::Meets, "40000.0.0.0"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.found);
     sim::Machine m;
     AddVersioned(m, u"mfc42u.dll", c.version[0], c.version[1], c.version[2], c.version[3]);
     Records r;
     QORDumpConfig config;
     config.CheckDLL(r.pointers.data());
-    EXPECT_EQ(r.records[0]._Status, c.status) << c.found;
+    EXPECT_EQ(r.records[0]._Status, c.status);
     EXPECT_EQ(Text(r.records[0]._FoundVersion), c.found);
     EXPECT_EQ(Text(r.records[0]._DLLName), "mfc42u.dll");
     EXPECT_EQ(Text(r.records[0]._MinVersion), "6.00.8267.0");
@@ -68,19 +73,20 @@ TEST_F(DllCheckTest, EveryEntryOfTheListIsReported) {
     const char* foundVersion;
     const char* foundDate;
   } expected[] = {
-      {"mfc42u.dll", "6.00.8267.0", "873228520", 0, "6.0.8267.0", ""},
-      {"msvcp60.dll", "6.00.8168.0", "0", 0, "6.0.8168.0", ""},
-      {"Msvcrt.dll", "6.00.8397.0", "878591432", kUntouched, "", "878591432"},
-      {"psapi.dll", "5.00.2134.1", "0", -3, "", ""},
-      {"Oleaut32.dll", "2.40.4522.0", "0", 0, "2.40.4522.0", ""},
+      {"mfc42u.dll", "6.00.8267.0", "873228520", QORDLLCheck::Meets, "6.0.8267.0", ""},
+      {"msvcp60.dll", "6.00.8168.0", "0", QORDLLCheck::Meets, "6.0.8168.0", ""},
+      {"Msvcrt.dll", "6.00.8397.0", "878591432", kUnwritten, "", "878591432"},
+      {"psapi.dll", "5.00.2134.1", "0", QORDLLCheck::MissingOrTooEarly, "", ""},
+      {"Oleaut32.dll", "2.40.4522.0", "0", QORDLLCheck::Meets, "2.40.4522.0", ""},
   };
   for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(expected[i].name);
     EXPECT_EQ(Text(r.records[i]._DLLName), expected[i].name);
-    EXPECT_EQ(Text(r.records[i]._MinVersion), expected[i].minVersion) << i;
-    EXPECT_EQ(Text(r.records[i]._MinDate), expected[i].minDate) << i;
-    EXPECT_EQ(r.records[i]._Status, expected[i].status) << i;
-    EXPECT_EQ(Text(r.records[i]._FoundVersion), expected[i].foundVersion) << i;
-    EXPECT_EQ(Text(r.records[i]._FoundDate), expected[i].foundDate) << i;
+    EXPECT_EQ(Text(r.records[i]._MinVersion), expected[i].minVersion);
+    EXPECT_EQ(Text(r.records[i]._MinDate), expected[i].minDate);
+    EXPECT_EQ(r.records[i]._Status, expected[i].status);
+    EXPECT_EQ(Text(r.records[i]._FoundVersion), expected[i].foundVersion);
+    EXPECT_EQ(Text(r.records[i]._FoundDate), expected[i].foundDate);
   }
   ExpectNothingOpen();
 }
@@ -92,21 +98,22 @@ TEST_F(DllCheckTest, FileTimeAgainstTheMinimumDate) {
     int status;
     const char* foundDate;
   } cases[] = {
-      {u"msvcrt.dll", 878591432 - 86400, kUntouched, "878591432"},
-      {u"msvcrt.dll", 878591432 - 86401, -3, "878591431"},
-      {u"msvcp60.dll", -86400, kUntouched, "0"},  // a minimum date of 0
-      {u"msvcp60.dll", -86401, -3, "-1"},
+      {u"msvcrt.dll", 878591432 - 86400, kUnwritten, "878591432"},
+      {u"msvcrt.dll", 878591432 - 86401, QORDLLCheck::MissingOrTooEarly, "878591431"},
+      {u"msvcp60.dll", -86400, kUnwritten, "0"},  // a minimum date of 0
+      {u"msvcp60.dll", -86401, QORDLLCheck::MissingOrTooEarly, "-1"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.time);
     sim::Machine m;
     AddDated(m, c.dll, c.time);
     Records r;
     QORDumpConfig config;
     config.CheckDLL(r.pointers.data());
     std::size_t index = std::u16string(c.dll) == u"msvcrt.dll" ? 2 : 1;
-    EXPECT_EQ(r.records[index]._Status, c.status) << c.time;
-    EXPECT_EQ(Text(r.records[index]._FoundDate), c.foundDate) << c.time;
-    EXPECT_EQ(Text(r.records[index]._FoundVersion), "") << c.time;
+    EXPECT_EQ(r.records[index]._Status, c.status);
+    EXPECT_EQ(Text(r.records[index]._FoundDate), c.foundDate);
+    EXPECT_EQ(Text(r.records[index]._FoundVersion), "");
   }
 }
 
@@ -123,7 +130,7 @@ TEST_F(DllCheckTest, DataWithoutFixedInfoOrUnreadableLeavesTheListTextsOnly) {
     Records r;
     QORDumpConfig config;
     config.CheckDLL(r.pointers.data());
-    EXPECT_EQ(r.records[0]._Status, kUntouched);
+    EXPECT_EQ(r.records[0]._Status, kUnwritten);
     EXPECT_EQ(Text(r.records[0]._DLLName), "mfc42u.dll");
     EXPECT_EQ(Text(r.records[0]._FoundVersion), "");
     EXPECT_EQ(Text(r.records[0]._FoundDate), "");
@@ -138,9 +145,9 @@ TEST_F(DllCheckTest, NullRecordStillConsumesItsEntry) {
   QORDumpConfig config;
   config.CheckDLL(r.pointers.data());
   EXPECT_EQ(Text(r.records[0]._DLLName), "");
-  EXPECT_EQ(r.records[0]._Status, kUntouched);
+  EXPECT_EQ(r.records[0]._Status, kUnwritten);
   EXPECT_EQ(Text(r.records[1]._DLLName), "msvcp60.dll");
-  EXPECT_EQ(r.records[1]._Status, 0);
+  EXPECT_EQ(r.records[1]._Status, QORDLLCheck::Meets);
   EXPECT_EQ(Text(r.records[3]._DLLName), "psapi.dll");
 
   std::array<CheckDLLStatus*, 5> none{};
@@ -157,7 +164,7 @@ TEST_F(DllCheckTest, SecondCallWritesNothing) {
   Records second;
   config.CheckDLL(second.pointers.data());
   for (const auto& record : second.records) {
-    EXPECT_EQ(record._Status, kUntouched);
+    EXPECT_EQ(record._Status, kUnwritten);
     EXPECT_EQ(Text(record._DLLName), "");
     EXPECT_EQ(Text(record._FoundDate), "");
   }
@@ -171,7 +178,7 @@ TEST_F(DllCheckTest, SystemDirectoryWithSpacesAndLatinLetters) {
   Records r;
   QORDumpConfig config;
   config.CheckDLL(r.pointers.data());
-  EXPECT_EQ(r.records[0]._Status, 0);
+  EXPECT_EQ(r.records[0]._Status, QORDLLCheck::Meets);
   EXPECT_EQ(Text(r.records[0]._FoundVersion), "6.0.8267.0");
   EXPECT_EQ(Text(r.records[2]._FoundDate), "900086400");
 }
@@ -183,7 +190,8 @@ TEST_F(DllCheckTest, NoSystemDirectoryMakesEveryDllMissing) {
   QORDumpConfig config;
   config.CheckDLL(r.pointers.data());
   for (const auto& record : r.records) {
-    EXPECT_EQ(record._Status, -3) << Text(record._DLLName);
+    SCOPED_TRACE(Text(record._DLLName));
+    EXPECT_EQ(record._Status, QORDLLCheck::MissingOrTooEarly);
     EXPECT_EQ(Text(record._FoundDate), "");
   }
   EXPECT_EQ(machine.Calls(sim::Call::GetFileVersionInfoSizeW), 0);
@@ -229,7 +237,7 @@ TEST_F(DllCheckTest, CopiesReadTheirOwnLists) {
   EXPECT_EQ(names(fromEarly), fullList);
   EXPECT_EQ(names(fromLate), "     ");  // the source's list was used up when it was copied
   EXPECT_EQ(names(fromAssigned), "     ");
-  EXPECT_EQ(fromLate.records[0]._Status, kUntouched);
+  EXPECT_EQ(fromLate.records[0]._Status, kUnwritten);
   EXPECT_EQ(late.GetNbDLL(), 5);
   ExpectNothingOpen();
 }

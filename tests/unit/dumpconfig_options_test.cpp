@@ -83,6 +83,22 @@ TEST_F(DumpconfigOptions, EachUsageErrorIsOneLineNamingTheOptionAndWhatItWants) 
       {{"--fail-on", "memory,"},
        "--fail-on needs a check: memory, processor, opengl, dlls or network; the list \"memory,\" has an "
        "empty entry"},
+      {{"--format", "xml"},
+       "--format needs a form of the report: text, json, flat, csv or prometheus; \"xml\" is not one of "
+       "them"},
+      {{"--json", "--format", "csv"}, "--json and --format csv are two forms of the report: give one"},
+      {{"--flat", "--json"}, "--flat and --json are two forms of the report: give one"},
+      {{"--no-header"}, "--no-header is for --format csv"},
+      {{"--output", ""}, "--output needs a file name, not an empty one"},
+      {{"--output"}, "--output needs the file the report goes to"},
+      {{"--html", "fleet.html"}, "--html is for dumpconfig merge, which reads stored reports"},
+      {{"merge"}, "dumpconfig merge needs the files or folders of the reports to merge"},
+      {{"merge", "reports", "--probe", "msvcrt.dll"},
+       "--probe is for the report of this machine, not for dumpconfig merge"},
+      {{"merge", "reports", "--flat"}, "--flat is for the report of this machine, not for dumpconfig merge"},
+      {{"merge", "reports", "--format", "prometheus"},
+       "dumpconfig merge writes text, json or csv, not prometheus"},
+      {{"--format", "csv", "merge", "reports"}, "merge comes first: dumpconfig merge PATH... [OPTION]..."},
       // The first error is the one told.
       {{"--json", "--bogus", "--jsn"}, "unknown option --bogus"},
       // What a name holds cannot drive the terminal.
@@ -261,7 +277,7 @@ TEST_F(DumpconfigOptions, HelpShowsEachOptionAsTypedTheChecksTheExitCodesAndAnEx
     EXPECT_NE(help.find(typed), std::string::npos) << typed;
   for (const auto& check : dumpconfig::kChecks)
     EXPECT_NE(help.find(std::string("\n  ") + check.name + " "), std::string::npos) << check.name;
-  for (const char* part : {"\nExit codes:\n  0  ", "\n  1  ", "\n  2  ", "\nExample:\n  dumpconfig --"})
+  for (const char* part : {"\nExit codes:\n  0  ", "\n  1  ", "\n  2  ", "\nExamples:\n  dumpconfig --"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
   EXPECT_EQ(help.find(":FILE"), std::string::npos);
   std::istringstream lines(help);

@@ -40,6 +40,18 @@ std::function<void(sim::Machine&)> EditedA(std::function<void(sim::VersionResour
   };
 }
 
+// a.dll's resource as a raw image of its first `bytes` bytes (all of them for 0), whose root
+// block states `stated` bytes.
+std::function<void(sim::Machine&)> DamagedA(std::size_t bytes, WORD stated) {
+  return EditedA([=](sim::VersionResource& resource) {
+    sim::Bytes image = sim::Serialize(resource);
+    if (bytes != 0) image.resize(bytes);
+    image[0] = static_cast<BYTE>(stated);
+    image[1] = static_cast<BYTE>(stated >> 8);
+    resource.image = image;
+  });
+}
+
 struct Findings {
   std::string product, file, fixed, date;
 };
@@ -119,6 +131,19 @@ TEST_F(FileVersionTest, FindingsByWhatTheFileHolds) {
        },
        "a.dll",
        {"6.1", "", "6.0.1.0", ""}},
+      {"a text whose stated length runs past the block is cut to the block",
+       EditedA([](sim::VersionResource& resource) {
+         resource.FindString(u"040904B0", u"FileVersion")->statedUnits = 0xFFFF;
+       }),
+       "a.dll",
+       {"p", "f", "6.0.1.0", ""}},
+      // Cut after the root's key and two bytes of its value, which states 52 bytes.
+      {"fixed file information running past the block", DamagedA(42, 42), "a.dll", {"", "", "", ""}},
+      // The value then starts past the block's end, where the resource still holds it.
+      {"a root block stated to end within the padding before its value",
+       DamagedA(0, 39),
+       "a.dll",
+       {"", "", "6.0.1.0", ""}},
       {"version data reported but unreadable",
        EditedA([](sim::VersionResource& resource) { resource.readable = false; }),
        "a.dll",
@@ -165,14 +190,15 @@ TEST_F(FileVersionTest, FindingsByWhatTheFileHolds) {
        {"", "", "", ""}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     c.setup(m);
     Findings found = Probe(c.fileName);
-    EXPECT_EQ(found.product, c.expected.product) << c.name;
-    EXPECT_EQ(found.file, c.expected.file) << c.name;
-    EXPECT_EQ(found.fixed, c.expected.fixed) << c.name;
-    EXPECT_EQ(found.date, c.expected.date) << c.name;
-    EXPECT_EQ(m.ledger().OpenCount(), 0u) << c.name << "\n" << m.ledger().Describe();
+    EXPECT_EQ(found.product, c.expected.product);
+    EXPECT_EQ(found.file, c.expected.file);
+    EXPECT_EQ(found.fixed, c.expected.fixed);
+    EXPECT_EQ(found.date, c.expected.date);
+    EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "QORDumpConfig.h"
 #include "machine_fixture.h"
+#include "tests/common/snapshot_answers.h"
 
 namespace {
 
@@ -24,11 +25,12 @@ TEST_F(InquiriesTest, HostNameIsWhatTheLibraryWrote) {
       {"no name", u"simhost", true, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     m.system().computerNames[ComputerNameDnsHostname] = c.host;
     if (c.fails) m.FailAlways(sim::Call::GetComputerNameExW, ERROR_ACCESS_DENIED);
     QORDumpConfig config;
-    EXPECT_STREQ(config.GetHostName().ConvertToChar(), c.expected.c_str()) << c.name;
+    EXPECT_STREQ(config.GetHostName().ConvertToChar(), c.expected.c_str());
   }
 }
 
@@ -81,13 +83,26 @@ TEST_F(LocaleTest, UnknownLocaleGivesAnEmptyName) {
   EXPECT_STREQ(config.GetLocale().ConvertToChar(), "");
 }
 
-TEST_F(InquiriesTest, MultiLanguageChangesNothing) {
+// The seven settings are asked for at each call and not passed on: neither the object nor the
+// machine changes.
+TEST_F(InquiriesTest, MultiLanguageAsksTheLanguageSettingsAndChangesNothing) {
+  const sim::Call settings[] = {sim::Call::GetSystemDefaultLCID,
+                                sim::Call::GetUserDefaultLCID,
+                                sim::Call::GetThreadLocale,
+                                sim::Call::GetACP,
+                                sim::Call::GetSystemDefaultUILanguage,
+                                sim::Call::GetUserDefaultUILanguage,
+                                sim::Call::GetOEMCP};
   machine.registry().SetDword(HKEY_LOCAL_MACHINE, kProcessorKey, u"~MHz", 2400);
   QORDumpConfig config;
+  const auto answers = SnapshotAnswers(config);
+  int calls = 0;
   for (auto [first, second] : {std::pair{0, 0}, std::pair{-1, INT_MAX}, std::pair{INT_MIN, 7}}) {
+    SCOPED_TRACE(testing::Message() << first << ", " << second);
     config.MultiLanguage(first, second);
-    EXPECT_EQ(config.GetClockSpeed(), 2400u);
-    EXPECT_EQ(config.GetNbDLL(), 5);
+    ++calls;
+    for (sim::Call call : settings) EXPECT_EQ(machine.Calls(call), calls) << sim::CallName(call);
+    EXPECT_EQ(SnapshotAnswers(config), answers);
   }
   ExpectNothingOpen();
 }
@@ -107,11 +122,12 @@ TEST_F(InquiriesTest, EnvironmentListingIsExactlyOneString) {
       {"unreadable environment", {u"PATH=C:\\windows"}, true, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     machine.system().environment = c.environment;
     if (c.blockFails) machine.Fail(sim::Call::GetEnvironmentStringsW, ERROR_NOT_ENOUGH_MEMORY);
     QORListValQORUnicodeString variables = QORDumpConfig::GetRegistryVariables();
-    ASSERT_EQ(variables.Size(), 1) << c.name;
-    EXPECT_STREQ(variables[1].ConvertToChar(), c.expected) << c.name;
+    ASSERT_EQ(variables.Size(), 1);
+    EXPECT_STREQ(variables[1].ConvertToChar(), c.expected);
     ExpectNothingOpen();
   }
 }

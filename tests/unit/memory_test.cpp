@@ -3,6 +3,7 @@
 
 #include "QORDumpConfig.h"
 #include "machine_fixture.h"
+#include "tests/common/unwritten.h"
 
 namespace {
 
@@ -26,32 +27,38 @@ TEST_F(MemoryTest, FiguresFormatInMebibytesRightAligned) {
       {0x8000000000000000ull, "8796093022208.000", "8796093022208.000 Mo"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
     sim::Machine m;
     m.system().memory.ullTotalPhys = c.bytes;
     m.system().memory.ullTotalVirtual = c.bytes;
     m.system().memory.ullTotalPageFile = c.bytes;
     QORDumpConfig config;
-    EXPECT_STREQ(config.GetPhysicalMemory().ConvertToChar(), c.physical) << c.bytes;
-    EXPECT_STREQ(config.GetVirtualMemory().ConvertToChar(), c.other) << c.bytes;
-    EXPECT_STREQ(config.GetPaging().ConvertToChar(), c.other) << c.bytes;
+    EXPECT_STREQ(config.GetPhysicalMemory().ConvertToChar(), c.physical);
+    EXPECT_STREQ(config.GetVirtualMemory().ConvertToChar(), c.other);
+    EXPECT_STREQ(config.GetPaging().ConvertToChar(), c.other);
   }
 }
 
 TEST_F(MemoryTest, CheckJudgesPhysicalMemoryAgainst255MiB) {
   struct Case {
     unsigned long long bytes;
-    int verdict;
+    QORMemoryCheck::Status verdict;
   } cases[] = {
-      {2147483648ull, 0}, {267386880ull, 0}, {267386879ull, -1},
-      {268435456ull, 0},  {0, -1},           {0xFFFFFFFFFFFFFFFFull, 0},
+      {2147483648ull, QORMemoryCheck::Enough},
+      {267386880ull, QORMemoryCheck::Enough},
+      {267386879ull, QORMemoryCheck::TooLittle},
+      {268435456ull, QORMemoryCheck::Enough},
+      {0, QORMemoryCheck::TooLittle},
+      {0xFFFFFFFFFFFFFFFFull, QORMemoryCheck::Enough},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
     sim::Machine m;
     m.system().memory.ullTotalPhys = c.bytes;
     m.system().memory.ullTotalVirtual = 0;  // only physical memory is judged
     QORDumpConfig config;
-    unsigned long long found = 1, required = 1;
-    EXPECT_EQ(config.IsMemoryOK(&found, &required), c.verdict) << c.bytes;
+    unsigned long long found = kUnwritten, required = kUnwritten;
+    EXPECT_EQ(config.IsMemoryOK(&found, &required), c.verdict);
     EXPECT_EQ(found, c.bytes);
     EXPECT_EQ(required, 267386880ull);
   }
@@ -69,8 +76,8 @@ TEST_F(MemoryTest, FiguresAreTakenOnceAtConstruction) {
 TEST_F(MemoryTest, UnreadableStatusLeavesZero) {
   machine.FailAlways(sim::Call::GlobalMemoryStatusEx, ERROR_INVALID_PARAMETER);
   QORDumpConfig config;
-  unsigned long long found = 1, required = 0;
-  EXPECT_EQ(config.IsMemoryOK(&found, &required), -1);
+  unsigned long long found = kUnwritten, required = kUnwritten;
+  EXPECT_EQ(config.IsMemoryOK(&found, &required), QORMemoryCheck::TooLittle);
   EXPECT_EQ(found, 0u);
   EXPECT_STREQ(config.GetVirtualMemory().ConvertToChar(), "   0.000 Mo");
 }

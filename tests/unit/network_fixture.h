@@ -7,13 +7,14 @@
 
 #include "QORDumpConfig.h"
 #include "machine_fixture.h"
+#include "tests/common/unwritten.h"
 
 class NetworkTest : public MachineTest {
  protected:
   static constexpr const char16_t* kCards = u"Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards";
 
   struct Outcome {
-    int status = 0;
+    int status = kUnwritten;
     std::vector<std::string> addresses;
     std::vector<std::string> descriptions;
   };
@@ -54,7 +55,6 @@ class NetworkTest : public MachineTest {
   Outcome Run(QORListValQORUnicodeString addresses = {}, QORListValQORUnicodeString descriptions = {}) {
     QORRawCollint unused(0);
     Outcome outcome;
-    outcome.status = 12345;
     config.CheckNetworkAdapterEx(outcome.status, unused, addresses, descriptions);
     outcome.addresses = Items(addresses);
     outcome.descriptions = Items(descriptions);

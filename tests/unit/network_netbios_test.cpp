@@ -1,5 +1,6 @@
 // The NetBIOS fallback of CheckNetworkAdapterEx, and CheckNetworkAdapter over both paths.
 #include <cstring>
+#include <optional>
 
 #include "network_fixture.h"
 
@@ -36,22 +37,35 @@ struct FallbackCase {
 
 TEST_F(NetbiosTest, StatusFollowsTheLastLanaThatChangedIt) {
   const FallbackCase cases[] = {
-      {"no LANA listed", {}, 1, {}},
-      {"one Ethernet adapter", {{kA}}, 254, {kTextA}},
-      {"Token Ring", {{kA, 0xFF}}, 255, {kTextA}},
-      {"another type", {{kA, 0x01}}, 1, {kTextA}},
-      {"all-zero address first is skipped", {{kZero}}, 0, {}},
-      {"same address twice counts once", {{kA, 0xFE}, {kA, 0xFF}}, 254, {kTextA}},
-      {"Ethernet, then a reset fails", {{kA}, {kB, 0xFE, NRC_BRIDGE}}, -2, {kTextA}},
-      {"reset fails, then Token Ring", {{kA, 0xFE, NRC_SYSTEM}, {kB, 0xFF}}, 255, {kTextB}},
-      {"status request fails", {{kA, 0xFE, NRC_GOODRET, NRC_INCOMP}}, -3, {}},
+      {"no LANA listed", {}, QORNetworkCheck::NoLanaOrOtherAdapter, {}},
+      {"one Ethernet adapter", {{kA}}, QORNetworkCheck::Ethernet, {kTextA}},
+      {"Token Ring", {{kA, 0xFF}}, QORNetworkCheck::TokenRing, {kTextA}},
+      {"another type", {{kA, 0x01}}, QORNetworkCheck::NoLanaOrOtherAdapter, {kTextA}},
+      {"all-zero address first is skipped", {{kZero}}, QORNetworkCheck::NoNewAddress, {}},
+      {"same address twice counts once", {{kA, 0xFE}, {kA, 0xFF}}, QORNetworkCheck::Ethernet, {kTextA}},
+      {"Ethernet, then a reset fails",
+       {{kA}, {kB, 0xFE, NRC_BRIDGE}},
+       QORNetworkCheck::ResetFailed,
+       {kTextA}},
+      {"reset fails, then Token Ring",
+       {{kA, 0xFE, NRC_SYSTEM}, {kB, 0xFF}},
+       QORNetworkCheck::TokenRing,
+       {kTextB}},
+      {"status request fails",
+       {{kA, 0xFE, NRC_GOODRET, NRC_INCOMP}},
+       QORNetworkCheck::AdapterStatusFailed,
+       {}},
       {"A, B, A: A accepted again, only the status changes",
        {{kA, 0xFE}, {kB, 0xFF}, {kA, 0x01}},
-       1,
+       QORNetworkCheck::NoLanaOrOtherAdapter,
        {kTextA}},
-      {"zero after another address is new", {{kA, 0xFE}, {kZero, 0xFF}}, 255, {kTextA}},
+      {"zero after another address is new",
+       {{kA, 0xFE}, {kZero, 0xFF}},
+       QORNetworkCheck::TokenRing,
+       {kTextA}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     m.system().reportedVersion.platform = VER_PLATFORM_WIN32_WINDOWS;
     UCHAR number = 5;
@@ -65,9 +79,38 @@ TEST_F(NetbiosTest, StatusFollowsTheLastLanaThatChangedIt) {
       m.network().lanas.push_back(lana);
     }
     Outcome outcome = Run();
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.addresses, c.addresses);
+    EXPECT_EQ(outcome.descriptions, Strings(c.addresses.size(), ""));
+  }
+}
+
+// Answers of a few bytes, or of none: the buffers the fallback hands out hold whatever the
+// answer did not fill as zeros.
+TEST_F(NetbiosTest, ShortRawAnswersReadAsZeros) {
+  const struct {
+    const char* name;
+    sim::Bytes enumAnswer;
+    std::optional<sim::Bytes> statusAnswer;
+    int status;
+    Strings addresses;
+  } cases[] = {
+      {"no bytes listing the LANAs", {}, std::nullopt, 1, {}},
+      {"a status record of no bytes", {1, 5}, sim::Bytes{}, 0, {}},
+      {"a status record of the address alone", {1, 5}, sim::Bytes(kA.begin(), kA.end()), 1, {kTextA}},
+  };
+  for (const auto& c : cases) {
+    sim::Machine m;
+    m.system().reportedVersion.platform = VER_PLATFORM_WIN32_WINDOWS;
+    sim::Lana lana;
+    lana.number = 5;
+    lana.address = kB;
+    lana.statusAnswer = c.statusAnswer;
+    m.network().lanas.push_back(lana);
+    m.network().enumAnswer = c.enumAnswer;
+    Outcome outcome = Run();
     EXPECT_EQ(outcome.status, c.status) << c.name;
     EXPECT_EQ(outcome.addresses, c.addresses) << c.name;
-    EXPECT_EQ(outcome.descriptions, Strings(c.addresses.size(), "")) << c.name;
   }
 }
 
@@ -75,7 +118,7 @@ TEST_F(NetbiosTest, EnumerationFailureGivesOneAndChangesNothing) {
   AddLana(0, kA);
   machine.network().enumCode = NRC_SYSTEM;
   Outcome outcome = Run();
-  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::NoLanaOrOtherAdapter);
   EXPECT_TRUE(outcome.addresses.empty());
   EXPECT_TRUE(outcome.descriptions.empty());
   EXPECT_EQ(machine.Calls(sim::Call::Netbios), 1);
@@ -156,7 +199,7 @@ TEST_F(NetbiosTest, AllLanaPositionsOfAFullEnumerationAreVisited) {
   for (int number = 0; number <= MAX_LANA; ++number) AddLana(static_cast<UCHAR>(number), kZero);
   machine.network().lanas.back().address = kB;
   Outcome outcome = Run();
-  EXPECT_EQ(outcome.status, 254);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::Ethernet);
   EXPECT_EQ(outcome.addresses, Strings{kTextB});
   EXPECT_EQ(machine.Calls(sim::Call::Netbios), 1 + 2 * (MAX_LANA + 1));
 }
@@ -166,7 +209,7 @@ TEST_F(NetbiosTest, CallerEntriesReceiveNothingButTheStatusIsSet) {
   QORListValQORUnicodeString addresses, descriptions;
   addresses.Append("caller");
   Outcome outcome = Run(addresses, descriptions);
-  EXPECT_EQ(outcome.status, 255);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::TokenRing);
   EXPECT_EQ(outcome.addresses, Strings{"caller"});
   EXPECT_TRUE(outcome.descriptions.empty());
 }
@@ -175,15 +218,15 @@ class FirstAdapterTest : public NetworkTest {};
 
 TEST_F(FirstAdapterTest, NoAddressLeavesTheCallersStringAndPassesTheStatus) {
   QORUnicodeString address("kept");
-  int status = 0;
+  int status = kUnwritten;
   config.CheckNetworkAdapter(status, address);  // no network-cards key
-  EXPECT_EQ(status, -20);
+  EXPECT_EQ(status, QORNetworkCheck::CardsKeyNotOpened);
   EXPECT_STREQ(address.ConvertToChar(), "kept");
 
   machine.registry().CreateKey(HKEY_LOCAL_MACHINE, kCards);
   AddLana(0, kZero);
   config.CheckNetworkAdapter(status, address);  // the fallback finds nothing new
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, QORNetworkCheck::NoNewAddress);
   EXPECT_STREQ(address.ConvertToChar(), "kept");
   ExpectNothingOpen();
 }
@@ -192,22 +235,22 @@ TEST_F(FirstAdapterTest, FirstEntryOfEitherPath) {
   AddCardWithDriver(u"1", u"First", u"svc1", {0xab, 1, 2, 3, 4, 5});
   AddCardWithDriver(u"2", u"Second", u"svc2", {6, 7, 8, 9, 10, 11});
   QORUnicodeString address("old");
-  int status = 0;
+  int status = kUnwritten;
   config.CheckNetworkAdapter(status, address);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, QORNetworkCheck::AddressRead);
   EXPECT_STREQ(address.ConvertToChar(), "AB-01-02-03-04-05");
 
   // A failed first query gives its (empty) entry and the code of the last failure.
   machine.network().AddDevice(u"svc1", sim::AdapterDevice{0, ERROR_GEN_FAILURE, {}});
   machine.network().AddDevice(u"svc2", sim::AdapterDevice{0, 0, sim::Bytes(7, 0)});
   config.CheckNetworkAdapter(status, address);
-  EXPECT_EQ(status, -11);
+  EXPECT_EQ(status, QORNetworkCheck::WrongAddressLength);
   EXPECT_STREQ(address.ConvertToChar(), "");
 
   machine.system().reportedVersion.major = 3;
   AddLana(1, kB, 0x01);
   config.CheckNetworkAdapter(status, address);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, QORNetworkCheck::NoLanaOrOtherAdapter);
   EXPECT_STREQ(address.ConvertToChar(), kTextB);
   ExpectNothingOpen();
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QORDumpConfigStatus.h"
+
 namespace {
 
 struct PathCase {
@@ -14,22 +16,23 @@ struct PathCase {
 
 TEST(NetworkPathTest, NamedFromStatusCaseAndDescriptions) {
   const PathCase cases[] = {
-      {-20, {}, {}, "registry"},
-      {-11, {""}, {"card"}, "registry"},
-      {-23, {}, {"card"}, "registry"},
-      {1, {"", "02-FC-00-00-00-01"}, {"lo", "eth0"}, "registry"},
-      {1, {"00-1A-2B-3C-4D-5E"}, {""}, "registry"},
-      {1, {"00-11-22-33-44-55"}, {}, "registry"},
-      {254, {"00-1a-2b-3c-4d-5e"}, {""}, "NetBIOS"},
-      {-2, {}, {}, "NetBIOS"},
-      {1, {}, {}, "NetBIOS"},
-      {0, {}, {}, "NetBIOS"},
-      {1, {"00-1a-2b-3c-4d-5e"}, {""}, "NetBIOS"},
-      {1, {"00-11-22-33-44-55"}, {""}, "registry or NetBIOS"},
+      {QORNetworkCheck::CardsKeyNotOpened, {}, {}, "registry"},
+      {QORNetworkCheck::WrongAddressLength, {""}, {"card"}, "registry"},
+      {QORNetworkCheck::ServiceNameNotRead, {}, {"card"}, "registry"},
+      {QORNetworkCheck::AddressRead, {"", "02-FC-00-00-00-01"}, {"lo", "eth0"}, "registry"},
+      {QORNetworkCheck::AddressRead, {"00-1A-2B-3C-4D-5E"}, {""}, "registry"},
+      {QORNetworkCheck::AddressRead, {"00-11-22-33-44-55"}, {}, "registry"},
+      {QORNetworkCheck::Ethernet, {"00-1a-2b-3c-4d-5e"}, {""}, "NetBIOS"},
+      {QORNetworkCheck::ResetFailed, {}, {}, "NetBIOS"},
+      {QORNetworkCheck::NoLanaOrOtherAdapter, {}, {}, "NetBIOS"},
+      {QORNetworkCheck::NoNewAddress, {}, {}, "NetBIOS"},
+      {QORNetworkCheck::NoLanaOrOtherAdapter, {"00-1a-2b-3c-4d-5e"}, {""}, "NetBIOS"},
+      {QORNetworkCheck::AddressRead, {"00-11-22-33-44-55"}, {""}, "registry or NetBIOS"},
   };
-  for (const auto& c : cases)
-    EXPECT_STREQ(dumpconfig::NetworkPath(c.status, c.addresses, c.descriptions), c.path)
-        << c.status << " " << (c.addresses.empty() ? "" : c.addresses[0]);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.status << " " << (c.addresses.empty() ? "" : c.addresses[0]));
+    EXPECT_STREQ(dumpconfig::NetworkPath(c.status, c.addresses, c.descriptions), c.path);
+  }
 }
 
 TEST(NetworkStatusMeaningTest, EachStatusInTheWordsOfItsPath) {

@@ -24,39 +24,52 @@ struct Card {
 struct WalkCase {
   const char* name;
   std::vector<Card> cards;
-  int status;
+  QORNetworkCheck::Status status;
   Strings addresses;
 };
 
 TEST_F(NetworkRegistryTest, StatusFollowsTheDriversOfAllAdapters) {
   const WalkCase cases[] = {
-      {"two adapters answer", {{Card::Answers, kMacA}, {Card::Answers, kMacB}}, 1, {kTextA, kTextB}},
-      {"device missing, then one answers", {{Card::Missing, {}}, {Card::Answers, kMacB}}, 1, {"", kTextB}},
+      {"two adapters answer",
+       {{Card::Answers, kMacA}, {Card::Answers, kMacB}},
+       QORNetworkCheck::AddressRead,
+       {kTextA, kTextB}},
+      {"device missing, then one answers",
+       {{Card::Missing, {}}, {Card::Answers, kMacB}},
+       QORNetworkCheck::AddressRead,
+       {"", kTextB}},
       {"failed query after an answer is empty",
        {{Card::Answers, kMacA}, {Card::QueryFails, {}}},
-       1,
+       QORNetworkCheck::AddressRead,
        {kTextA, ""}},
       {"last failure decides: open then 8 bytes",
        {{Card::OpenFails, {}}, {Card::Answers, sim::Bytes(8, 1)}},
-       -11,
+       QORNetworkCheck::WrongAddressLength,
        {"", ""}},
       {"last failure decides: 8 bytes then open",
        {{Card::Answers, sim::Bytes(8, 1)}, {Card::OpenFails, {}}},
-       -13,
+       QORNetworkCheck::DeviceNotOpened,
        {"", ""}},
-      {"query call fails", {{Card::QueryFails, {}}}, -12, {""}},
-      {"device missing", {{Card::Missing, {}}}, -13, {""}},
-      {"loopback answers 0 bytes", {{Card::Answers, {}}}, -11, {""}},
-      {"5 bytes", {{Card::Answers, sim::Bytes(5, 0xAB)}}, -11, {""}},
-      {"7 bytes", {{Card::Answers, sim::Bytes(7, 0xAB)}}, -11, {""}},
-      {"4096 bytes fill the buffer", {{Card::Answers, sim::Bytes(4096, 0xAB)}}, -11, {""}},
-      {"4097 bytes do not fit", {{Card::Answers, sim::Bytes(4097, 0xAB)}}, -12, {""}},
+      {"query call fails", {{Card::QueryFails, {}}}, QORNetworkCheck::QueryFailed, {""}},
+      {"device missing", {{Card::Missing, {}}}, QORNetworkCheck::DeviceNotOpened, {""}},
+      {"loopback answers 0 bytes", {{Card::Answers, {}}}, QORNetworkCheck::WrongAddressLength, {""}},
+      {"5 bytes", {{Card::Answers, sim::Bytes(5, 0xAB)}}, QORNetworkCheck::WrongAddressLength, {""}},
+      {"7 bytes", {{Card::Answers, sim::Bytes(7, 0xAB)}}, QORNetworkCheck::WrongAddressLength, {""}},
+      {"4096 bytes fill the buffer",
+       {{Card::Answers, sim::Bytes(4096, 0xAB)}},
+       QORNetworkCheck::WrongAddressLength,
+       {""}},
+      {"4097 bytes do not fit",
+       {{Card::Answers, sim::Bytes(4097, 0xAB)}},
+       QORNetworkCheck::QueryFailed,
+       {""}},
       {"6 bytes, digits in upper case",
        {{Card::Answers, {0xab, 0xcd, 0xef, 0x0a, 0x0b, 0xff}}},
-       1,
+       QORNetworkCheck::AddressRead,
        {"AB-CD-EF-0A-0B-FF"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     QORDumpConfig config;
     int number = 0;
@@ -74,20 +87,20 @@ TEST_F(NetworkRegistryTest, StatusFollowsTheDriversOfAllAdapters) {
     }
     QORRawCollint unused(0);
     QORListValQORUnicodeString addresses, descriptions;
-    int status = 12345;
+    int status = kUnwritten;
     config.CheckNetworkAdapterEx(status, unused, addresses, descriptions);
-    EXPECT_EQ(status, c.status) << c.name;
-    EXPECT_EQ(Items(addresses), c.addresses) << c.name;
-    EXPECT_EQ(descriptions.Size(), static_cast<int>(c.cards.size())) << c.name;
-    EXPECT_EQ(m.Calls(sim::Call::Netbios), 0) << c.name;
-    EXPECT_EQ(m.ledger().OpenCount(), 0u) << c.name << "\n" << m.ledger().Describe();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(Items(addresses), c.addresses);
+    EXPECT_EQ(descriptions.Size(), static_cast<int>(c.cards.size()));
+    EXPECT_EQ(m.Calls(sim::Call::Netbios), 0);
+    EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
   }
 }
 
 TEST_F(NetworkRegistryTest, DriverIsOpenedAndAskedAsDocumented) {
   AddCardWithDriver(u"1", u"Ethernet adapter", u"{4D36E972}", kMacA);
   Outcome outcome = Run();
-  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::AddressRead);
   EXPECT_EQ(outcome.descriptions, Strings{"Ethernet adapter"});
   EXPECT_EQ(outcome.addresses, Strings{kTextA});
   // Keys and the device are released, the adapter's key before the cards key.
@@ -107,9 +120,9 @@ TEST_F(NetworkRegistryTest, ListsAreOnlyAppendedToAndTheCollectionIsUntouched) {
   QORRawCollint collection(0);
   collection.Append(7);
   collection.Append(-8);
-  int status = 0;
+  int status = kUnwritten;
   config.CheckNetworkAdapterEx(status, collection, addresses, descriptions);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, QORNetworkCheck::AddressRead);
   EXPECT_EQ(Items(addresses), (Strings{"earlier address", kTextA}));
   EXPECT_EQ(Items(descriptions), (Strings{"earlier description", "Card"}));
   ASSERT_EQ(collection.Size(), 2);
@@ -125,7 +138,7 @@ TEST_F(NetworkRegistryTest, FailuresThatEndTheWalkWithoutFallback) {
     sim::Machine m;
     m.network().lanas = machine.network().lanas;
     Outcome outcome = Run();
-    EXPECT_EQ(outcome.status, -20);
+    EXPECT_EQ(outcome.status, QORNetworkCheck::CardsKeyNotOpened);
     EXPECT_TRUE(outcome.addresses.empty());
     EXPECT_TRUE(outcome.descriptions.empty());
     EXPECT_EQ(m.Calls(sim::Call::Netbios), 0);
@@ -141,7 +154,7 @@ TEST_F(NetworkRegistryTest, FailuresThatEndTheWalkWithoutFallback) {
     m.registry().CreateKey(HKEY_LOCAL_MACHINE, CardKey(u"3"));
     m.Fail(sim::Call::RegOpenKeyW, ERROR_ACCESS_DENIED, 2);
     Outcome outcome = Run();
-    EXPECT_EQ(outcome.status, -21);
+    EXPECT_EQ(outcome.status, QORNetworkCheck::AdapterKeyNotOpened);
     EXPECT_EQ(outcome.addresses, Strings{kTextA});
     EXPECT_EQ(outcome.descriptions, Strings{"First"});
     EXPECT_EQ(m.Calls(sim::Call::RegOpenKeyW), 2);
@@ -156,7 +169,7 @@ TEST_F(NetworkRegistryTest, FailuresThatEndTheWalkWithoutFallback) {
     m.registry().SetString(HKEY_LOCAL_MACHINE, CardKey(u"2"), u"ServiceName", u"later");
     m.network().AddDevice(u"later", sim::AdapterDevice{0, 0, kMacA});
     Outcome outcome = Run();
-    EXPECT_EQ(outcome.status, -23);
+    EXPECT_EQ(outcome.status, QORNetworkCheck::ServiceNameNotRead);
     EXPECT_TRUE(outcome.addresses.empty());
     EXPECT_EQ(outcome.descriptions, Strings{"No service"});
     EXPECT_EQ(m.Calls(sim::Call::CreateFileW), 0);
@@ -173,7 +186,7 @@ TEST_F(NetworkRegistryTest, WalkThatEndsWithoutAddressesHandsOverToNetbios) {
   AddLana(3, {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e});
   machine.registry().CreateKey(HKEY_LOCAL_MACHINE, kCards);
   Outcome outcome = Run();
-  EXPECT_EQ(outcome.status, 254);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::Ethernet);
   EXPECT_EQ(outcome.addresses, Strings{"00-1a-2b-3c-4d-5e"});
   EXPECT_EQ(outcome.descriptions, Strings{""});
 
@@ -181,7 +194,7 @@ TEST_F(NetworkRegistryTest, WalkThatEndsWithoutAddressesHandsOverToNetbios) {
   AddCardWithDriver(u"1", u"Card", u"svc", kMacA);
   machine.Fail(sim::Call::RegEnumKeyW, ERROR_ACCESS_DENIED);
   outcome = Run();
-  EXPECT_EQ(outcome.status, 254);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::Ethernet);
   EXPECT_EQ(outcome.addresses, Strings{"00-1a-2b-3c-4d-5e"});
   ExpectNothingOpen();
 }
@@ -192,7 +205,7 @@ TEST_F(NetworkRegistryTest, CallerEntriesKeepTheFallbackAwayAndTheStatusAtZero) 
   QORListValQORUnicodeString addresses;
   addresses.Append("caller");
   Outcome outcome = Run(addresses);
-  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::NoNewAddress);
   EXPECT_EQ(outcome.addresses, Strings{"caller"});
   EXPECT_TRUE(outcome.descriptions.empty());
   EXPECT_EQ(machine.Calls(sim::Call::Netbios), 0);
@@ -204,7 +217,7 @@ TEST_F(NetworkRegistryTest, AdapterWithoutDescriptionStillGetsAnAddress) {
   machine.network().AddDevice(u"svc1", sim::AdapterDevice{0, 0, kMacA});
   AddCardWithDriver(u"2", u"Second", u"svc2", kMacB);
   Outcome outcome = Run();
-  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::AddressRead);
   EXPECT_EQ(outcome.addresses, (Strings{kTextA, kTextB}));
   EXPECT_EQ(outcome.descriptions, Strings{"Second"});
   ExpectNothingOpen();
@@ -229,6 +242,7 @@ TEST_F(NetworkRegistryTest, PathChosenByPlatformAndMajorVersion) {
       {"GetVersionExW fails", VER_PLATFORM_WIN32_NT, 10, true, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     QORDumpConfig config;
     m.system().reportedVersion.platform = c.platform;
@@ -243,12 +257,12 @@ TEST_F(NetworkRegistryTest, PathChosenByPlatformAndMajorVersion) {
     int regOpensBefore = m.Calls(sim::Call::RegOpenKeyExW);
     QORRawCollint unused(0);
     QORListValQORUnicodeString addresses, descriptions;
-    int status = 0;
+    int status = kUnwritten;
     config.CheckNetworkAdapterEx(status, unused, addresses, descriptions);
-    EXPECT_EQ(Items(addresses), Strings{c.registry ? kTextA : "aa-bb-cc-dd-ee-ff"}) << c.name;
-    EXPECT_EQ(status, c.registry ? 1 : 254) << c.name;
-    EXPECT_EQ(m.Calls(sim::Call::RegOpenKeyExW) - regOpensBefore, c.registry ? 1 : 0) << c.name;
-    EXPECT_EQ(m.ledger().OpenCount(), 0u) << c.name << "\n" << m.ledger().Describe();
+    EXPECT_EQ(Items(addresses), Strings{c.registry ? kTextA : "aa-bb-cc-dd-ee-ff"});
+    EXPECT_EQ(status, c.registry ? QORNetworkCheck::AddressRead : QORNetworkCheck::Ethernet);
+    EXPECT_EQ(m.Calls(sim::Call::RegOpenKeyExW) - regOpensBefore, c.registry ? 1 : 0);
+    EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
   }
 }
 
@@ -277,6 +291,7 @@ std::vector<ValueCase> TextValueCases() {
 
 TEST_F(NetworkRegistryTest, DescriptionIsTakenWithinTheBytesRead) {
   for (const auto& c : TextValueCases()) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     QORDumpConfig config;
     m.registry().SetValue(HKEY_LOCAL_MACHINE, CardKey(u"1"), u"Description", REG_BINARY, c.data);
@@ -284,19 +299,20 @@ TEST_F(NetworkRegistryTest, DescriptionIsTakenWithinTheBytesRead) {
     m.network().AddDevice(u"svc", sim::AdapterDevice{0, 0, kMacA});
     QORRawCollint unused(0);
     QORListValQORUnicodeString addresses, descriptions;
-    int status = 0;
+    int status = kUnwritten;
     config.CheckNetworkAdapterEx(status, unused, addresses, descriptions);
-    EXPECT_EQ(status, 1) << c.name;
-    ASSERT_EQ(descriptions.Size(), c.read ? 1 : 0) << c.name;
+    EXPECT_EQ(status, QORNetworkCheck::AddressRead);
+    ASSERT_EQ(descriptions.Size(), c.read ? 1 : 0);
     if (c.read) {
-      EXPECT_EQ(descriptions[1].ConvertToChar(), sim::Narrow(c.text)) << c.name;
+      EXPECT_EQ(descriptions[1].ConvertToChar(), sim::Narrow(c.text));
     }
-    EXPECT_EQ(m.ledger().OpenCount(), 0u) << c.name << "\n" << m.ledger().Describe();
+    EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
   }
 }
 
 TEST_F(NetworkRegistryTest, ServiceNameIsTakenWithinTheBytesRead) {
   for (const auto& c : TextValueCases()) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     QORDumpConfig config;
     m.registry().SetString(HKEY_LOCAL_MACHINE, CardKey(u"1"), u"Description", u"Card");
@@ -305,30 +321,31 @@ TEST_F(NetworkRegistryTest, ServiceNameIsTakenWithinTheBytesRead) {
     if (!c.text.empty()) m.network().AddDevice(c.text, sim::AdapterDevice{0, 0, kMacA});
     QORRawCollint unused(0);
     QORListValQORUnicodeString addresses, descriptions;
-    int status = 0;
+    int status = kUnwritten;
     config.CheckNetworkAdapterEx(status, unused, addresses, descriptions);
-    int expected = !c.read ? -23 : c.text.empty() || c.text.size() > 255 ? -13 : 1;
-    EXPECT_EQ(status, expected) << c.name;
-    EXPECT_EQ(Items(addresses), c.read ? Strings{expected == 1 ? kTextA : ""} : Strings{}) << c.name;
-    EXPECT_EQ(m.ledger().OpenCount(), 0u) << c.name << "\n" << m.ledger().Describe();
+    const QORNetworkCheck::Status expected = !c.read ? QORNetworkCheck::ServiceNameNotRead
+                                             : c.text.empty() || c.text.size() > 255
+                                                 ? QORNetworkCheck::DeviceNotOpened
+                                                 : QORNetworkCheck::AddressRead;
+    EXPECT_EQ(status, expected);
+    EXPECT_EQ(Items(addresses),
+              c.read ? Strings{expected == QORNetworkCheck::AddressRead ? kTextA : ""} : Strings{});
+    EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
   }
 }
 
 TEST_F(NetworkRegistryTest, ServiceNameTooLongForTheDevicePathIsNotOpened) {
-  std::u16string longest(255, u'n');  // "\\.\" + 255 + NUL fill the 260 units exactly
-  std::u16string tooLong(256, u'n');
+  const std::u16string longest(255, u'n');  // "\\.\" + 255 + NUL fill the 260 units exactly
   AddCardWithDriver(u"1", u"Fits", longest, kMacA);
-  AddCardWithDriver(u"2", u"Too long", tooLong, kMacB);
-  // What a cut-down path would open instead.
-  machine.network().AddDevice(tooLong.substr(0, 255) + u"x", sim::AdapterDevice{0, 0, kMacB});
   Outcome outcome = Run();
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.addresses, (Strings{kTextA, ""}));
-  EXPECT_EQ(machine.Calls(sim::Call::CreateFileW), 1);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::AddressRead);
+  EXPECT_EQ(outcome.addresses, Strings{kTextA});
 
+  // One unit more: a path cut down to fit would open the device above, which answers.
   machine.registry().RemoveKey(HKEY_LOCAL_MACHINE, CardKey(u"1"));
+  AddCardWithDriver(u"2", u"Too long", longest + u"n", kMacB);
   outcome = Run();
-  EXPECT_EQ(outcome.status, -13);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::DeviceNotOpened);
   EXPECT_EQ(outcome.addresses, Strings{""});
   EXPECT_EQ(machine.Calls(sim::Call::CreateFileW), 1);
   ExpectNothingOpen();

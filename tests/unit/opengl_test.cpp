@@ -7,6 +7,7 @@
 
 #include "QORDumpConfig.h"
 #include "machine_fixture.h"
+#include "tests/common/unwritten.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
@@ -28,7 +29,7 @@ class OpenGLTest : public MachineTest {
     std::vector<int> outputs;
   };
   Run Check(QORDumpConfig& config) {
-    Run run{0, {-7, -7, -7, -7}};
+    Run run{kUnwritten, {kUnwritten, kUnwritten, kUnwritten, kUnwritten}};
     run.result = config.CheckOpenGL(run.outputs[0], run.outputs[1], run.outputs[2], run.outputs[3]);
     return run;
   }
@@ -48,46 +49,75 @@ class OpenGLTest : public MachineTest {
   }
 };
 
-const std::vector<int> kUntouched = {-7, -7, -7, -7};
+const std::vector<int> kOutputsUnwritten = {kUnwritten, kUnwritten, kUnwritten, kUnwritten};
 
 TEST_F(OpenGLTest, VersionTextsAndVerdicts) {
   struct Case {
     std::optional<std::string> version;
-    int result;
+    QOROpenGLCheck::Status result;
     std::vector<int> outputs;
   } cases[] = {
-      {"1.1.0", 0, {1, 0, 1, 1}},
-      {"4.6.0 Vendor 535.129", 0, {1, 0, 4, 6}},
-      {"1.0", 0, {1, 0, 1, 0}},
-      {"0.9", 1, {1, 0, 0, 9}},
-      {"1.-1", 1, {1, 0, 1, -1}},
-      {" 3.3 (Core Profile)", 0, {1, 0, 3, 3}},
-      {std::nullopt, -2, kUntouched},
-      {"", -2, kUntouched},
-      {"OpenGL ES 3.2", -2, kUntouched},
-      {"4", -2, kUntouched},
-      {"4.", -2, kUntouched},
-      {"4 .6", -2, kUntouched},
-      {"4.x", -2, kUntouched},
-      {"99999999999.0", -2, kUntouched},
-      {"1.99999999999", -2, kUntouched},
-      {std::string(100000, '9'), -2, kUntouched},
+      {"1.1.0", QOROpenGLCheck::Available, {1, 0, 1, 1}},
+      {"4.6.0 Vendor 535.129", QOROpenGLCheck::Available, {1, 0, 4, 6}},
+      {"1.0", QOROpenGLCheck::Available, {1, 0, 1, 0}},
+      {"0.9", QOROpenGLCheck::Older, {1, 0, 0, 9}},
+      {"1.-1", QOROpenGLCheck::Older, {1, 0, 1, -1}},
+      {" 3.3 (Core Profile)", QOROpenGLCheck::Available, {1, 0, 3, 3}},
+      {std::nullopt, QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"OpenGL ES 3.2", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"4", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"4.", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"4 .6", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"4.x", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"99999999999.0", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {"1.99999999999", QOROpenGLCheck::NoContext, kOutputsUnwritten},
+      {std::string(100000, '9'), QOROpenGLCheck::NoContext, kOutputsUnwritten},
   };
   QORDumpConfig config;
   for (const auto& c : cases) {
     const std::string name = c.version ? c.version->substr(0, 20) : "null";
+    SCOPED_TRACE(name);
     machine.opengl().version = c.version;
     Run run = Check(config);
-    EXPECT_EQ(run.result, c.result) << name;
-    EXPECT_EQ(run.outputs, c.outputs) << name;
+    EXPECT_EQ(run.result, c.result);
+    EXPECT_EQ(run.outputs, c.outputs);
     ExpectOnlyTheClassHeld(name);
+  }
+}
+
+// A driver's text without its NUL is read no further than 256 bytes: each answer here is exactly
+// that long, so a read past the bound runs off its buffer.
+TEST_F(OpenGLTest, UnterminatedVersionTextIsReadWithinItsBound) {
+  struct Case {
+    const char* name;
+    std::string version;
+    QOROpenGLCheck::Status result;
+    std::vector<int> outputs;
+  } cases[] = {
+      {"version, then vendor text to the bound",
+       "4.5" + std::string(253, 'x'),
+       QOROpenGLCheck::Available,
+       {1, 0, 4, 5}},
+      {"minor digits to the bound", "4." + std::string(254, '5'), QOROpenGLCheck::NoContext,
+       kOutputsUnwritten},
+      {"blanks to the bound", std::string(256, ' '), QOROpenGLCheck::NoContext, kOutputsUnwritten},
+  };
+  QORDumpConfig config;
+  machine.opengl().versionTerminated = false;
+  for (const auto& c : cases) {
+    machine.opengl().version = c.version;
+    Run run = Check(config);
+    EXPECT_EQ(run.result, c.result) << c.name;
+    EXPECT_EQ(run.outputs, c.outputs) << c.name;
+    ExpectOnlyTheClassHeld(c.name);
   }
 }
 
 TEST_F(OpenGLTest, HiddenWindowWithAnOpenGLPixelFormat) {
   QORDumpConfig config;
   std::size_t releasedBefore = machine.ledger().Released().size();
-  ASSERT_EQ(Check(config).result, 0);
+  ASSERT_EQ(Check(config).result, QOROpenGLCheck::Available);
 
   PIXELFORMATDESCRIPTOR expected{};
   expected.nSize = 40;
@@ -124,7 +154,7 @@ TEST_F(OpenGLTest, HiddenWindowWithAnOpenGLPixelFormat) {
 
 TEST_F(OpenGLTest, WindowIsCreatedAsTheModuleAsksAndNeverShown) {
   QORDumpConfig config;
-  ASSERT_EQ(Check(config).result, 0);
+  ASSERT_EQ(Check(config).result, QOROpenGLCheck::Available);
   ASSERT_EQ(machine.windowing().destroyed.size(), 1u);
   const sim::Window& window = machine.windowing().destroyed[0];
   EXPECT_EQ(window.name, "QORCheckConfig");
@@ -142,26 +172,28 @@ TEST_F(OpenGLTest, EveryFailingStepReleasesWhatItTook) {
     const char* name;
     sim::Call call;
     int nth;
-    int result;
+    QOROpenGLCheck::Status result;
   } cases[] = {
-      {"LoadLibraryW", sim::Call::LoadLibraryW, 1, -1},
-      {"GetProcAddress", sim::Call::GetProcAddress, 3, -1},
-      {"CreateWindowExA", sim::Call::CreateWindowExA, 1, -2},
-      {"GetDC of the pixel format", sim::Call::GetDC, 1, -2},
-      {"ChoosePixelFormat", sim::Call::ChoosePixelFormat, 1, -2},
-      {"SetPixelFormat", sim::Call::SetPixelFormat, 1, -2},
-      {"GetDC of the context", sim::Call::GetDC, 2, -2},
-      {"wglCreateContext", sim::Call::wglCreateContext, 1, -2},
-      {"wglMakeCurrent", sim::Call::wglMakeCurrent, 1, -2},
-      {"glGetString", sim::Call::glGetString, 1, -2},
-      {"ShowWindow", sim::Call::ShowWindow, 1, 0},
+      {"LoadLibraryW", sim::Call::LoadLibraryW, 1, QOROpenGLCheck::NoLibrary},
+      {"GetProcAddress", sim::Call::GetProcAddress, 3, QOROpenGLCheck::NoLibrary},
+      {"CreateWindowExA", sim::Call::CreateWindowExA, 1, QOROpenGLCheck::NoContext},
+      {"GetDC of the pixel format", sim::Call::GetDC, 1, QOROpenGLCheck::NoContext},
+      {"ChoosePixelFormat", sim::Call::ChoosePixelFormat, 1, QOROpenGLCheck::NoContext},
+      {"SetPixelFormat", sim::Call::SetPixelFormat, 1, QOROpenGLCheck::NoContext},
+      {"GetDC of the context", sim::Call::GetDC, 2, QOROpenGLCheck::NoContext},
+      {"wglCreateContext", sim::Call::wglCreateContext, 1, QOROpenGLCheck::NoContext},
+      {"wglMakeCurrent", sim::Call::wglMakeCurrent, 1, QOROpenGLCheck::NoContext},
+      {"glGetString", sim::Call::glGetString, 1, QOROpenGLCheck::NoContext},
+      {"ShowWindow", sim::Call::ShowWindow, 1, QOROpenGLCheck::Available},
   };
   QORDumpConfig config;
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     machine.Fail(c.call, ERROR_GEN_FAILURE, c.nth);
     Run run = Check(config);
-    EXPECT_EQ(run.result, c.result) << c.name;
-    EXPECT_EQ(run.outputs, c.result == 0 ? (std::vector<int>{1, 0, 4, 6}) : kUntouched) << c.name;
+    EXPECT_EQ(run.result, c.result);
+    EXPECT_EQ(run.outputs,
+              c.result == QOROpenGLCheck::Available ? (std::vector<int>{1, 0, 4, 6}) : kOutputsUnwritten);
     ExpectOnlyTheClassHeld(c.name);
   }
 }
@@ -176,18 +208,19 @@ TEST_F(OpenGLTest, MachineWithoutOpenGL) {
     } else {
       m.modules().Find(u"opengl32")->loadable = false;
     }
+    SCOPED_TRACE(missingEntry ? "an entry point missing" : "no library");
     Run run = Check(onThisMachine);
-    EXPECT_EQ(run.result, -1) << missingEntry;
-    EXPECT_EQ(run.outputs, kUntouched) << missingEntry;
-    EXPECT_EQ(m.Calls(sim::Call::RegisterClassW) + m.Calls(sim::Call::CreateWindowExA), 0) << missingEntry;
+    EXPECT_EQ(run.result, QOROpenGLCheck::NoLibrary);
+    EXPECT_EQ(run.outputs, kOutputsUnwritten);
+    EXPECT_EQ(m.Calls(sim::Call::RegisterClassW) + m.Calls(sim::Call::CreateWindowExA), 0);
     EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
   }
 }
 
 TEST_F(OpenGLTest, ClassIsRegisteredOncePerLoadUnderTheModulesInstance) {
   QORDumpConfig config;
-  EXPECT_EQ(Check(config).result, 0);
-  EXPECT_EQ(Check(config).result, 0);
+  EXPECT_EQ(Check(config).result, QOROpenGLCheck::Available);
+  EXPECT_EQ(Check(config).result, QOROpenGLCheck::Available);
   EXPECT_EQ(machine.Calls(sim::Call::RegisterClassW), 1);
   EXPECT_EQ(machine.Calls(sim::Call::CreateWindowExA), 2);
   const sim::WindowClass* windowClass = ModuleClass();
@@ -203,7 +236,7 @@ TEST_F(OpenGLTest, ClassIsRegisteredOncePerLoadUnderTheModulesInstance) {
   EXPECT_EQ(ModuleClass(), nullptr);
   EXPECT_EQ(machine.ledger().OpenCount(), 0u) << machine.ledger().Describe();
   DllMain(moduleInstance, DLL_PROCESS_ATTACH, nullptr);
-  EXPECT_EQ(Check(config).result, 0);
+  EXPECT_EQ(Check(config).result, QOROpenGLCheck::Available);
   EXPECT_EQ(machine.Calls(sim::Call::RegisterClassW), 2);
   // At process exit the detach gives nothing back.
   int exiting = 1;
@@ -215,12 +248,12 @@ TEST_F(OpenGLTest, FailedRegistrationIsNotTriedAgain) {
   QORDumpConfig config;
   machine.Fail(sim::Call::RegisterClassW, ERROR_NOT_ENOUGH_MEMORY);
   Run first = Check(config);
-  EXPECT_EQ(first.result, -2);
-  EXPECT_EQ(first.outputs, kUntouched);
+  EXPECT_EQ(first.result, QOROpenGLCheck::NoContext);
+  EXPECT_EQ(first.outputs, kOutputsUnwritten);
   EXPECT_EQ(machine.Calls(sim::Call::CreateWindowExA), 0);
   ExpectOnlyTheClassHeld("registration failed");
   // The window then is the system's edit control, and the check goes on with it.
-  EXPECT_EQ(Check(config).result, 0);
+  EXPECT_EQ(Check(config).result, QOROpenGLCheck::Available);
   EXPECT_EQ(machine.Calls(sim::Call::RegisterClassW), 1);
   EXPECT_EQ(machine.Calls(sim::Call::CreateWindowExA), 1);
   ExpectOnlyTheClassHeld("second call");
@@ -228,7 +261,7 @@ TEST_F(OpenGLTest, FailedRegistrationIsNotTriedAgain) {
 
 TEST_F(OpenGLTest, EditControlsOfTheApplicationStayEditControls) {
   QORDumpConfig config;
-  ASSERT_EQ(Check(config).result, 0);
+  ASSERT_EQ(Check(config).result, QOROpenGLCheck::Available);
   HINSTANCE application = GetModuleHandleW(nullptr);
   ASSERT_NE(application, nullptr);
   HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, application, nullptr);
@@ -243,7 +276,7 @@ TEST_F(OpenGLTest, EditControlsOfTheApplicationStayEditControls) {
 
 TEST_F(OpenGLTest, WindowProcedureMessages) {
   QORDumpConfig config;
-  ASSERT_EQ(Check(config).result, 0);
+  ASSERT_EQ(Check(config).result, QOROpenGLCheck::Available);
   HWND window =
       CreateWindowExA(0, "EDIT", "probe", 0, 0, 0, 20, 30, nullptr, nullptr, moduleInstance, nullptr);
   ASSERT_NE(window, nullptr);

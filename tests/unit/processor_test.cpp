@@ -56,7 +56,7 @@ TEST_F(ProcessorTest, DescriptionsAndVerdictsByLevelAndVendor) {
     std::optional<sim::Bytes> vendor;  // nullopt: no VendorIdentifier value
     std::optional<sim::Bytes> identifier;
     const char* description;
-    int verdict;
+    QORProcessorCheck::Status verdict;
   } cases[] = {
       {"family",
        6,
@@ -64,30 +64,42 @@ TEST_F(ProcessorTest, DescriptionsAndVerdictsByLevelAndVendor) {
        sim::Utf16Bytes(u"GenuineIntel"),
        {},
        "Intel Pentium  Family Model 15  Stepping 11",
-       0},
-      {"pentium", 5, 0x0204, sim::Utf16Bytes(u"GenuineIntel"), {}, "Intel Pentium Model 2  Stepping 4", -1},
-      {"80486", 4, 0x0023, sim::Utf16Bytes(u"GenuineIntel"), {}, "Intel 80486 Model -8  Stepping 35", -1},
+       QORProcessorCheck::Reference},
+      {"pentium",
+       5,
+       0x0204,
+       sim::Utf16Bytes(u"GenuineIntel"),
+       {},
+       "Intel Pentium Model 2  Stepping 4",
+       QORProcessorCheck::NotReference},
+      {"80486",
+       4,
+       0x0023,
+       sim::Utf16Bytes(u"GenuineIntel"),
+       {},
+       "Intel 80486 Model -8  Stepping 35",
+       QORProcessorCheck::NotReference},
       {"80386",
        3,
        0xFF43,
        sim::Utf16Bytes(u"GenuineIntel"),
        {},
        "Intel 80386 Model 4074  Stepping 65347",
-       -1},
+       QORProcessorCheck::NotReference},
       {"low level",
        1,
        0xFFFF,
        sim::Utf16Bytes(u"GenuineIntel"),
        {},
        "Intel Pentium  Family Model 255  Stepping 255",
-       0},
+       QORProcessorCheck::Reference},
       {"unterminated vendor",
        6,
        0x0102,
        sim::Utf16Bytes(u"GenuineIntel", false),
        {},
        "Intel Pentium  Family Model 1  Stepping 2",
-       0},
+       QORProcessorCheck::Reference},
       {"odd-sized vendor",
        6,
        0x0102,
@@ -95,46 +107,56 @@ TEST_F(ProcessorTest, DescriptionsAndVerdictsByLevelAndVendor) {
                   0,   'I', 0,   'n', 0,   't', 0,   'e', 0,   'l', 0,   'X'},
        {},
        "Intel Pentium  Family Model 1  Stepping 2",
-       0},
-      {"no vendor", 6, 0x0102, std::nullopt, {}, "Intel Pentium  Family Model 1  Stepping 2", -2},
+       QORProcessorCheck::Reference},
+      {"no vendor",
+       6,
+       0x0102,
+       std::nullopt,
+       {},
+       "Intel Pentium  Family Model 1  Stepping 2",
+       QORProcessorCheck::VendorUnreadable},
       {"oversized vendor",
        6,
        0x0102,
        sim::Utf16Bytes(longText),
        {},
        "Intel Pentium  Family Model 1  Stepping 2",
-       -2},
+       QORProcessorCheck::VendorUnreadable},
       {"other vendor", 6, 0x0102, sim::Utf16Bytes(u"AuthenticAMD"), sim::Utf16Bytes(u"AMD64 Family 25"),
-       "AMD64 Family 25, AuthenticAMD", -1},
+       "AMD64 Family 25, AuthenticAMD", QORProcessorCheck::NotReference},
       {"trailing blank", 6, 0x0102, sim::Utf16Bytes(u"GenuineIntel "), sim::Utf16Bytes(u"x86"),
-       "x86, GenuineIntel ", -1},
+       "x86, GenuineIntel ", QORProcessorCheck::NotReference},
       {"longer vendor", 6, 0x0102, sim::Utf16Bytes(u"GenuineIntel2"), sim::Utf16Bytes(u"x86"),
-       "x86, GenuineIntel2", -1},
-      {"short vendor", 6, 0x0102, sim::Utf16Bytes(u"Genuine"), sim::Utf16Bytes(u"x86"), "x86, Genuine", -1},
-      {"empty vendor", 6, 0x0102, sim::Bytes{}, sim::Utf16Bytes(u"x86"), "x86, ", -1},
+       "x86, GenuineIntel2", QORProcessorCheck::NotReference},
+      {"short vendor", 6, 0x0102, sim::Utf16Bytes(u"Genuine"), sim::Utf16Bytes(u"x86"), "x86, Genuine",
+       QORProcessorCheck::NotReference},
+      {"empty vendor", 6, 0x0102, sim::Bytes{}, sim::Utf16Bytes(u"x86"), "x86, ",
+       QORProcessorCheck::NotReference},
       {"odd-sized unterminated identifier", 6, 0x0102, sim::Utf16Bytes(u"AuthenticAMD"),
-       sim::Bytes{'x', 0, '8', 0, '6', 0, 'Z'}, "x86, AuthenticAMD", -1},
-      {"no identifier", 6, 0x0102, sim::Utf16Bytes(u"AuthenticAMD"), std::nullopt, ", AuthenticAMD", -1},
+       sim::Bytes{'x', 0, '8', 0, '6', 0, 'Z'}, "x86, AuthenticAMD", QORProcessorCheck::NotReference},
+      {"no identifier", 6, 0x0102, sim::Utf16Bytes(u"AuthenticAMD"), std::nullopt, ", AuthenticAMD",
+       QORProcessorCheck::NotReference},
       {"oversized identifier", 6, 0x0102, sim::Utf16Bytes(u"AuthenticAMD"), sim::Utf16Bytes(longText),
-       ", AuthenticAMD", -1},
+       ", AuthenticAMD", QORProcessorCheck::NotReference},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     machine.registry().RemoveKey(HKEY_LOCAL_MACHINE, kProcessorKey);
     SetProcessor(PROCESSOR_ARCHITECTURE_INTEL, c.level, c.revision);
     if (c.vendor) SetValue(u"VendorIdentifier", *c.vendor);
     if (c.identifier) SetValue(u"Identifier", *c.identifier);
     if (!c.vendor && !c.identifier) machine.registry().CreateKey(HKEY_LOCAL_MACHINE, kProcessorKey);
     Run run = Check();
-    EXPECT_EQ(run.verdict, c.verdict) << c.name;
-    EXPECT_STREQ(run.description.c_str(), c.description) << c.name;
-    EXPECT_EQ(run.reference, Filled(kReference, 64, 64)) << c.name;
+    EXPECT_EQ(run.verdict, c.verdict);
+    EXPECT_STREQ(run.description.c_str(), c.description);
+    EXPECT_EQ(run.reference, Filled(kReference, 64, 64));
   }
 }
 
 TEST_F(ProcessorTest, MissingProcessorKeyGivesMinusTwoWithTheLevelDescription) {
   SetProcessor(PROCESSOR_ARCHITECTURE_INTEL, 5, 0x0204);
   Run run = Check();
-  EXPECT_EQ(run.verdict, -2);
+  EXPECT_EQ(run.verdict, QORProcessorCheck::VendorUnreadable);
   EXPECT_STREQ(run.description.c_str(), "Intel Pentium Model 2  Stepping 4");
   EXPECT_EQ(run.reference, Filled(kReference, 64, 64));
 }
@@ -144,10 +166,11 @@ TEST_F(ProcessorTest, OtherArchitecturesWriteOnlyTheReference) {
        {PROCESSOR_ARCHITECTURE_AMD64, PROCESSOR_ARCHITECTURE_ARM64, PROCESSOR_ARCHITECTURE_IA64}) {
     SetProcessor(architecture, 6, 0x0F0B);
     SetValue(u"VendorIdentifier", sim::Utf16Bytes(u"GenuineIntel"));
+    SCOPED_TRACE(architecture);
     Run run = Check();
-    EXPECT_EQ(run.verdict, -1) << architecture;
-    EXPECT_EQ(run.description, std::string(300, '#')) << architecture;
-    EXPECT_EQ(run.reference, Filled(kReference, 64, 64)) << architecture;
+    EXPECT_EQ(run.verdict, QORProcessorCheck::NotReference);
+    EXPECT_EQ(run.description, std::string(300, '#'));
+    EXPECT_EQ(run.reference, Filled(kReference, 64, 64));
   }
 }
 
@@ -160,12 +183,13 @@ TEST_F(ProcessorTest, BuffersAreFilledOnlyUpToTheirSizes) {
     int referenceSize;
   } cases[] = {{0, 0}, {5, 10}, {44, 37}, {43, 38}, {256, 64}, {-1, -5}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sizes " << c.descriptionSize << ", " << c.referenceSize);
     Run run = Check(c.descriptionSize, c.referenceSize);
     std::size_t descriptionSize = c.descriptionSize > 0 ? static_cast<std::size_t>(c.descriptionSize) : 0;
     std::size_t referenceSize = c.referenceSize > 0 ? static_cast<std::size_t>(c.referenceSize) : 0;
-    EXPECT_EQ(run.verdict, 0);
-    EXPECT_EQ(run.description, Filled(level, descriptionSize, 300)) << c.descriptionSize;
-    EXPECT_EQ(run.reference, Filled(kReference, referenceSize, 64)) << c.referenceSize;
+    EXPECT_EQ(run.verdict, QORProcessorCheck::Reference);
+    EXPECT_EQ(run.description, Filled(level, descriptionSize, 300));
+    EXPECT_EQ(run.reference, Filled(kReference, referenceSize, 64));
   }
 }
 
@@ -185,9 +209,10 @@ TEST_F(ProcessorTest, IdentifierReplacesTheDescriptionOnlyWhereItFits) {
       {0, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
     Run run = Check(c.size);
-    EXPECT_EQ(run.verdict, -1);
-    EXPECT_EQ(run.description, c.expected + std::string(300 - c.expected.size(), '#')) << c.size;
+    EXPECT_EQ(run.verdict, QORProcessorCheck::NotReference);
+    EXPECT_EQ(run.description, c.expected + std::string(300 - c.expected.size(), '#'));
   }
 }
 
@@ -197,11 +222,11 @@ TEST_F(ProcessorTest, NullBuffers) {
   SetValue(u"Identifier", sim::Utf16Bytes(u"x86"));
   // Without a description buffer neither buffer is written; the verdict stays.
   Run noDescription = Check(256, 64, false, true);
-  EXPECT_EQ(noDescription.verdict, -1);
+  EXPECT_EQ(noDescription.verdict, QORProcessorCheck::NotReference);
   EXPECT_EQ(noDescription.reference, std::string(64, '#'));
   // Without a reference buffer the description is still written.
   Run noReference = Check(256, 64, true, false);
-  EXPECT_EQ(noReference.verdict, -1);
+  EXPECT_EQ(noReference.verdict, QORProcessorCheck::NotReference);
   EXPECT_STREQ(noReference.description.c_str(), "x86, AuthenticAMD");
 }
 
@@ -219,6 +244,7 @@ TEST_F(ProcessorTest, DescriptionAndCount) {
       {"no name", std::nullopt, 8, "  ( x 8)"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     machine.registry().RemoveKey(HKEY_LOCAL_MACHINE, kProcessorKey);
     if (c.processorName)
       machine.registry().SetString(HKEY_LOCAL_MACHINE, kProcessorKey, u"ProcessorNameString",
@@ -226,7 +252,7 @@ TEST_F(ProcessorTest, DescriptionAndCount) {
     machine.system().info.dwNumberOfProcessors = c.count;
     {
       QORDumpConfig config;
-      EXPECT_STREQ(config.GetProcessorAndNb().ConvertToChar(), c.expected.c_str()) << c.name;
+      EXPECT_STREQ(config.GetProcessorAndNb().ConvertToChar(), c.expected.c_str());
     }
     ExpectNothingOpen();
   }

@@ -27,17 +27,18 @@ TEST_F(RegistryValueTest, WholeReadAsksAgainOnlyWhenTheValueDidNotFit) {
       {"any other failure ends it", small, ERROR_ACCESS_DENIED, false, 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     m.registry().SetValue(HKEY_LOCAL_MACHINE, u"Software\\QOR", u"v", REG_BINARY, c.bytes);
     qor::ScopedRegKey key;
     ASSERT_EQ(qor::OpenRegKey(key, HKEY_LOCAL_MACHINE, u"Software\\QOR"), ERROR_SUCCESS);
     if (c.readError != 0) m.Fail(sim::Call::RegQueryValueExW, c.readError);
     std::optional<qor::RegistryData> data = qor::ReadWholeRegistryValue(key.Get(), u"v");
-    EXPECT_EQ(m.Calls(sim::Call::RegQueryValueExW), c.calls) << c.name;
-    ASSERT_EQ(data.has_value(), c.read) << c.name;
+    EXPECT_EQ(m.Calls(sim::Call::RegQueryValueExW), c.calls);
+    ASSERT_EQ(data.has_value(), c.read);
     if (!data) continue;
-    EXPECT_EQ(data->type, static_cast<DWORD>(REG_BINARY)) << c.name;
-    EXPECT_EQ(data->bytes, c.bytes) << c.name;
+    EXPECT_EQ(data->type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(data->bytes, c.bytes);
   }
 }
 

@@ -1,6 +1,7 @@
 // QX0BASE's machine services over the simulated machine: registry reader, memory, names,
 // OS level, processors, file information, environment and language settings.
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -41,17 +42,18 @@ TEST_F(SysServicesTest, RegistryReaderTakesValuesWithinTheirStoredBytes) {
       {"binary", REG_BINARY, {1, 2, 3}, 1024, nullptr},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     machine.registry().SetValue(HKEY_LOCAL_MACHINE, kProcessorKey, u"Value", c.type, c.data);
     char buffer[1024];
     std::memset(buffer, '#', sizeof(buffer));
     {
       QORRegistry reader(HKEY_LOCAL_MACHINE, kProcessorKey8);
       long ok = reader.GetValueEx("Value", buffer, c.size);
-      EXPECT_EQ(ok != 0, c.expected != nullptr) << c.name;
+      EXPECT_EQ(ok != 0, c.expected != nullptr);
       if (c.expected != nullptr) {
-        EXPECT_STREQ(buffer, c.expected) << c.name;
+        EXPECT_STREQ(buffer, c.expected);
       } else {
-        EXPECT_EQ(buffer[0], '#') << c.name;
+        EXPECT_EQ(buffer[0], '#');
       }
     }
     ExpectNothingOpen();
@@ -195,13 +197,14 @@ TEST_F(SysServicesTest, SystemDirectoryIsItsLatin1TextOrNothing) {
       {"no room at all", kDefault, 0, false, nullptr},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     machine.files().systemDirectory = c.directory;
     if (c.failing) machine.Fail(sim::Call::GetSystemDirectoryW, ERROR_PATH_NOT_FOUND);
     char text[260];
     std::strcpy(text, "stale");
-    EXPECT_EQ(QORGetSystemDirectory(text, c.size), c.text != nullptr ? 0 : -1) << c.name;
+    EXPECT_EQ(QORGetSystemDirectory(text, c.size), c.text != nullptr ? 0 : -1);
     if (c.size > 0) {
-      EXPECT_STREQ(text, c.text != nullptr ? c.text : "") << c.name;
+      EXPECT_STREQ(text, c.text != nullptr ? c.text : "");
     }
   }
   EXPECT_EQ(QORGetSystemDirectory(nullptr, 260), -1);
@@ -230,6 +233,31 @@ TEST_F(SysServicesTest, EnvironmentListsOneLinePerVariable) {
   QORSysEnvManager manager;
   manager.GetMainEnv()->List(listing, QORSysEnv::NameValuePairs);
   EXPECT_EQ(listing.GetLengthInChar(), 0);
+}
+
+// Running out of memory while the environment block is held gives the block back.
+TEST_F(SysServicesTest, EnvironmentBlockIsGivenBackWhenMemoryRunsOut) {
+  machine.system().environment = {u"PATH=C:\\bin", u"LONG=" + std::u16string(100, u'v')};
+  QORUnicodeString listing;
+  QORSysEnvManager manager;
+  int failedWithTheBlockHeld = 0;
+  for (int nth = 1;; ++nth) {
+    const int blocksBefore = machine.Calls(sim::Call::GetEnvironmentStringsW);
+    machine.FailNthAllocation(nth);
+    bool ranOut = false;
+    try {
+      manager.GetMainEnv()->List(listing, QORSysEnv::NameValuePairs);
+    } catch (const std::bad_alloc&) {
+      ranOut = true;
+    }
+    machine.FailNthAllocation(0);
+    EXPECT_EQ(machine.ledger().OpenCount(), 0u) << "allocation " << nth << "\n"
+                                                << machine.ledger().Describe();
+    if (!ranOut) break;
+    if (machine.Calls(sim::Call::GetEnvironmentStringsW) > blocksBefore) ++failedWithTheBlockHeld;
+  }
+  EXPECT_STREQ(listing.ConvertToChar(), ("PATH=C:\\bin\nLONG=" + std::string(100, 'v') + "\n").c_str());
+  EXPECT_GE(failedWithTheBlockHeld, 2);
 }
 
 TEST_F(SysServicesTest, LanguageSettingsFillAllSevenOutputs) {

@@ -79,9 +79,10 @@ TEST(UnicodeString, ConvertToNumAcceptsOnlyWholeNumbers) {
       {"-", 0, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     long value = -777;
-    EXPECT_EQ(QORUnicodeString(c.text).ConvertToNum(&value, "%d") != 0, c.ok != 0) << c.text;
-    EXPECT_EQ(value, c.ok ? c.value : -777) << c.text;  // a failure writes nothing
+    EXPECT_EQ(QORUnicodeString(c.text).ConvertToNum(&value, "%d") != 0, c.ok != 0);
+    EXPECT_EQ(value, c.ok ? c.value : -777);  // a failure writes nothing
   }
 }
 

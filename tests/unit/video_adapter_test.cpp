@@ -160,19 +160,20 @@ TEST_F(VideoAdapterTest, EachWayOutLeavesItsFieldsAndReleasesAll) {
        true, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     AddAdapter(m);
     c.change(m);
     {
       QORDumpConfig config;
-      EXPECT_EQ(!config.GetHardwareAdapterString().ConvertToChar()[0], !c.hardwareRead) << c.name;
-      EXPECT_EQ(config.GetHardwareMemorySize(), c.hardwareRead ? 256 : 0) << c.name;
-      EXPECT_STREQ(config.GetDriverImagePath().ConvertToChar(), c.imagePath) << c.name;
-      EXPECT_STREQ(config.GetDriverDLL().ConvertToChar(), "") << c.name;
-      EXPECT_STREQ(config.GetDriverFile().ConvertToChar(), "") << c.name;
-      EXPECT_TRUE(m.messages().boxes.empty()) << c.name;
+      EXPECT_EQ(!config.GetHardwareAdapterString().ConvertToChar()[0], !c.hardwareRead);
+      EXPECT_EQ(config.GetHardwareMemorySize(), c.hardwareRead ? 256 : 0);
+      EXPECT_STREQ(config.GetDriverImagePath().ConvertToChar(), c.imagePath);
+      EXPECT_STREQ(config.GetDriverDLL().ConvertToChar(), "");
+      EXPECT_STREQ(config.GetDriverFile().ConvertToChar(), "");
+      EXPECT_TRUE(m.messages().boxes.empty());
     }
-    EXPECT_EQ(m.ledger().OpenCount(), 0u) << c.name << "\n" << m.ledger().Describe();
+    EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
   }
 }
 
@@ -187,6 +188,7 @@ TEST_F(VideoAdapterTest, AdapterKeyThatDoesNotOpenIsReportedInAMessageBox) {
       {"system text with an insert, kept as it is", 193, u"%1 is not a valid Win32 application.\r\n"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     AddAdapter(m);
     if (c.error == 0)
@@ -197,12 +199,12 @@ TEST_F(VideoAdapterTest, AdapterKeyThatDoesNotOpenIsReportedInAMessageBox) {
       QORDumpConfig config;
       ExpectNoAdapter(config, c.name);
     }
-    ASSERT_EQ(m.messages().boxes.size(), 1u) << c.name;
-    EXPECT_EQ(m.messages().boxes[0].text, u"RegOpenKey2") << c.name;
-    EXPECT_EQ(m.messages().boxes[0].caption, c.caption) << c.name;
-    EXPECT_EQ(m.messages().boxes[0].style, static_cast<UINT>(MB_ICONERROR)) << c.name;
-    EXPECT_EQ(m.messages().insertsWithoutArguments, 0) << c.name;
-    EXPECT_EQ(m.ledger().OpenCount(), 0u) << c.name << "\n" << m.ledger().Describe();
+    ASSERT_EQ(m.messages().boxes.size(), 1u);
+    EXPECT_EQ(m.messages().boxes[0].text, u"RegOpenKey2");
+    EXPECT_EQ(m.messages().boxes[0].caption, c.caption);
+    EXPECT_EQ(m.messages().boxes[0].style, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(m.messages().insertsWithoutArguments, 0);
+    EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
   }
 }
 
@@ -223,14 +225,15 @@ TEST_F(VideoAdapterTest, HardwareTextsTakeTheLowByteOfEachUnit) {
       {"longer than 512 bytes", sim::Utf16Bytes(std::u16string(256, u'x')), ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     AddAdapter(m);
     m.registry().SetValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.ChipType", REG_BINARY,
                           c.data);
     QORDumpConfig config;
     std::string expected = c.expected != nullptr ? c.expected : std::string(256, 'x');
-    EXPECT_EQ(config.GetHardwareChipType().ConvertToChar(), expected) << c.name;
-    EXPECT_STREQ(config.GetHardwareDacType().ConvertToChar(), "Internal") << c.name;
+    EXPECT_EQ(config.GetHardwareChipType().ConvertToChar(), expected);
+    EXPECT_STREQ(config.GetHardwareDacType().ConvertToChar(), "Internal");
   }
 }
 
@@ -331,12 +334,13 @@ TEST_F(VideoAdapterTest, DriverFileNameFromTheNarrowedImagePath) {
       {"leading backslash", u"\\SystemRoot\\a.dll", "SystemRoot\\a.dll"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     sim::Machine m;
     AddAdapter(m);
     m.registry().SetString(HKEY_LOCAL_MACHINE, kServiceKey, u"ImagePath", c.imagePath);
     QORDumpConfig config;
-    EXPECT_EQ(config.GetDriverDLL().ConvertToChar(), c.driverDLL) << c.name;
-    EXPECT_EQ(config.GetDriverImagePath().GetLengthInChar() > 0, true) << c.name;
+    EXPECT_EQ(config.GetDriverDLL().ConvertToChar(), c.driverDLL);
+    EXPECT_EQ(config.GetDriverImagePath().GetLengthInChar() > 0, true);
   }
   sim::Machine m;
   AddAdapter(m);

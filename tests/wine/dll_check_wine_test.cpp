@@ -13,19 +13,23 @@ namespace {
 TEST(WineDllCheck, Mfc42uVersionAgainstItsMinimum) {
   const struct {
     const wchar_t* dll;
-    int status;
+    QORDLLCheck::Status status;
     const char* found;
   } cases[] = {
-      {L"6_0_8267_0", 0, "6.0.8267.0"}, {L"6_0_8266_0", -2, "6.0.8266.0"},  {L"5_0_9999_0", -1, "5.0.9999.0"},
-      {L"6_1_0_0", 0, "6.1.0.0"},       {L"6_0_40000_0", 0, "6.0.40000.0"},
+      {L"6_0_8267_0", QORDLLCheck::Meets, "6.0.8267.0"},
+      {L"6_0_8266_0", QORDLLCheck::BuildTooOld, "6.0.8266.0"},
+      {L"5_0_9999_0", QORDLLCheck::MajorOrMinorTooOld, "5.0.9999.0"},
+      {L"6_1_0_0", QORDLLCheck::Meets, "6.1.0.0"},
+      {L"6_0_40000_0", QORDLLCheck::Meets, "6.0.40000.0"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.found);
     winetest::ScopedSystemFile dll(L"mfc42u.dll", winetest::VersionedDll(c.dll));
-    ASSERT_TRUE(dll.IsPlaced()) << c.found;
+    ASSERT_TRUE(dll.IsPlaced());
     Records r;
     QORDumpConfig config;
     config.CheckDLL(r.pointers.data());
-    EXPECT_EQ(r.records[0]._Status, c.status) << c.found;
+    EXPECT_EQ(r.records[0]._Status, c.status);
     EXPECT_STREQ(r.records[0]._FoundVersion.ConvertToChar(), c.found);
     EXPECT_STREQ(r.records[0]._DLLName.ConvertToChar(), "mfc42u.dll");
     EXPECT_STREQ(r.records[0]._MinVersion.ConvertToChar(), "6.00.8267.0");
@@ -38,7 +42,7 @@ TEST(WineDllCheck, MissingDllIsReportedWithoutADate) {
   QORDumpConfig config;
   config.CheckDLL(r.pointers.data());
   EXPECT_STREQ(r.records[3]._DLLName.ConvertToChar(), "psapi.dll");
-  EXPECT_EQ(r.records[3]._Status, -3);
+  EXPECT_EQ(r.records[3]._Status, QORDLLCheck::MissingOrTooEarly);
   EXPECT_STREQ(r.records[3]._FoundDate.ConvertToChar(), "");
   EXPECT_STREQ(r.records[3]._FoundVersion.ConvertToChar(), "");
 }
@@ -56,7 +60,7 @@ TEST(WineDllCheck, NullRecordKeepsTheNextMatchedAndASecondCallWritesNothing) {
   Records second;
   config.CheckDLL(second.pointers.data());
   for (const auto& record : second.records) {
-    EXPECT_EQ(record._Status, kUntouched);
+    EXPECT_EQ(record._Status, kUnwritten);
     EXPECT_STREQ(record._DLLName.ConvertToChar(), "");
     EXPECT_STREQ(record._FoundVersion.ConvertToChar(), "");
   }

@@ -30,9 +30,10 @@ TEST(NoDisplayEnvironment, HasNoDisplay) {
   if (window != nullptr) DestroyWindow(window);
 }
 
-TEST(NoOpenGLEnvironment, OpenGLDoesNotLoad) {
+// Not found, as on a machine without OpenGL, rather than found and failing to start.
+TEST(NoOpenGLEnvironment, OpenGLIsNotFound) {
   EXPECT_TRUE(HasDisplayVariable());
-  EXPECT_FALSE(OpenGLLoads());
+  EXPECT_EQ(winetest::LastErrorAfter([] { EXPECT_FALSE(OpenGLLoads()); }), DWORD{ERROR_MOD_NOT_FOUND});
 }
 
 TEST(NoNetapiEnvironment, NetapiDoesNotLoad) {

@@ -26,7 +26,8 @@ TEST(WineProcessor, X64CheckGivesMinusOneWithOnlyTheReference) {
   std::memset(description, '#', sizeof(description));
   std::memset(reference, '#', sizeof(reference));
   QORDumpConfig config;
-  EXPECT_EQ(config.IsProcessorOK(description, sizeof(description), reference, sizeof(reference)), -1);
+  EXPECT_EQ(config.IsProcessorOK(description, sizeof(description), reference, sizeof(reference)),
+            QORProcessorCheck::NotReference);
   std::string expected = "Intel Pentium II Family, GenuineIntel";
   expected.resize(sizeof(reference), '\0');
   EXPECT_EQ(std::string(reference, sizeof(reference)), expected);

@@ -15,6 +15,7 @@
 #include "QORDumpConfig.h"
 #include "platform/scoped_library.h"
 #include "platform/scoped_reg_key.h"
+#include "tests/common/unwritten.h"
 #include "tests/wine/wine_support.h"
 
 namespace {
@@ -92,7 +93,7 @@ HKEY NextKeyHandle() {
 }
 
 struct Outcome {
-  int status = 12345;
+  int status = kUnwritten;
   Strings addresses;
   Strings descriptions;
 };
@@ -238,7 +239,7 @@ TEST_F(WineNetwork, RegistryPathReportsEachCardWithItsHardwareAddress) {
   // The module loads netapi32 for the NetBIOS fallback alone.
   EXPECT_EQ(GetModuleHandleW(L"netapi32.dll"), nullptr);
 
-  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::AddressRead);
   EXPECT_EQ(outcome.descriptions, RegQueryDescriptions());
   ASSERT_EQ(outcome.addresses.size(), outcome.descriptions.size());
   std::map<std::string, std::string> ipconfig = IpconfigAddresses();
@@ -264,7 +265,7 @@ TEST_F(WineNetwork, FirstAdapterQueryReturnsTheFirstRegistryEntry) {
   Outcome outcome = Enumerate(_Config);
   ASSERT_FALSE(outcome.addresses.empty());
   QORUnicodeString address("untouched");
-  int status = 0;
+  int status = kUnwritten;
   _Config.CheckNetworkAdapter(status, address);
   EXPECT_EQ(status, outcome.status);
   EXPECT_EQ(address.ConvertToChar(), outcome.addresses.front());
@@ -287,7 +288,7 @@ TEST_F(WineNetwork, WithoutCardsTheFirstNetbiosAddressIsReported) {
 
   std::string expected = FirstNetbiosAddress();
   ASSERT_FALSE(expected.empty()) << "NetBIOS lists no adapter";
-  EXPECT_EQ(outcome.status, 254);  // Ethernet
+  EXPECT_EQ(outcome.status, QORNetworkCheck::Ethernet);
   EXPECT_EQ(outcome.addresses, Strings{expected});
   EXPECT_EQ(outcome.descriptions, Strings{""});
   // It is one of the host's own interfaces, in lower case.
@@ -306,7 +307,7 @@ TEST_F(WineNetwork, WithoutTheCardsKeyTheStatusIsMinus20AndListsStayUnchanged) {
   addresses.Append("caller address");
   descriptions.Append("caller description");
   Outcome outcome = Enumerate(_Config, addresses, descriptions);
-  EXPECT_EQ(outcome.status, -20);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::CardsKeyNotOpened);
   EXPECT_EQ(outcome.addresses, Strings{"caller address"});
   EXPECT_EQ(outcome.descriptions, Strings{"caller description"});
 }

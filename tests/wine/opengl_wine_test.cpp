@@ -10,6 +10,7 @@
 #include "platform/scoped_get_dc.h"
 #include "platform/scoped_library.h"
 #include "platform/scoped_window.h"
+#include "tests/common/unwritten.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ struct Outputs {
 };
 
 Outputs Check() {
-  Outputs outputs{0, {-7, -7, -7, -7}};
+  Outputs outputs{kUnwritten, {kUnwritten, kUnwritten, kUnwritten, kUnwritten}};
   QORDumpConfig config;
   outputs.Result =
       config.CheckOpenGL(outputs.Values[0], outputs.Values[1], outputs.Values[2], outputs.Values[3]);
@@ -77,7 +78,7 @@ Outputs Check() {
 }
 
 void ExpectUntouched(const Outputs& outputs) {
-  for (int value : outputs.Values) EXPECT_EQ(value, -7);
+  for (int value : outputs.Values) EXPECT_EQ(value, kUnwritten);
 }
 
 TEST(WineOpenGL, ContextVersionIsWhatAPlainWglProgramReads) {
@@ -85,7 +86,7 @@ TEST(WineOpenGL, ContextVersionIsWhatAPlainWglProgramReads) {
   ASSERT_GE(expected.Major, 1) << "no GL through a plain WGL program; is the display up?";
   for (int call = 1; call <= 2; ++call) {
     Outputs outputs = Check();
-    EXPECT_EQ(outputs.Result, 0) << "call " << call;
+    EXPECT_EQ(outputs.Result, QOROpenGLCheck::Available) << "call " << call;
     EXPECT_EQ(outputs.Values[0], 1);
     EXPECT_EQ(outputs.Values[1], 0);
     EXPECT_EQ(outputs.Values[2], expected.Major) << "call " << call;
@@ -95,7 +96,7 @@ TEST(WineOpenGL, ContextVersionIsWhatAPlainWglProgramReads) {
 }
 
 TEST(WineOpenGL, ModuleClassIsItsOwnAndEditControlsStayEditControls) {
-  ASSERT_EQ(Check().Result, 0);
+  ASSERT_EQ(Check().Result, QOROpenGLCheck::Available);
   WNDCLASSW moduleClass{};
   HMODULE module = GetModuleHandleW(L"QORDumpConfig.dll");
   ASSERT_TRUE(GetClassInfoW(module, L"EDIT", &moduleClass));
@@ -139,7 +140,8 @@ TEST(WineOpenGL, UnloadingTakesTheClassAwayAndTheNextLoadRegistersAgain) {
     void* object = storage.get();
     construct(object);
     int outputs[4] = {};
-    EXPECT_EQ(check(object, outputs[0], outputs[1], outputs[2], outputs[3]), 0) << "load " << load;
+    EXPECT_EQ(check(object, outputs[0], outputs[1], outputs[2], outputs[3]), QOROpenGLCheck::Available)
+        << "load " << load;
     destroy(object);
     EXPECT_EQ(EditClassStyle(module), static_cast<UINT>(CS_OWNDC)) << "load " << load;
     ASSERT_TRUE(FreeLibrary(module));
@@ -151,7 +153,7 @@ TEST(WineOpenGL, UnloadingTakesTheClassAwayAndTheNextLoadRegistersAgain) {
 
 TEST(NoDisplayOpenGL, WithoutADisplayTheCheckFailsAndLeavesTheOutputs) {
   Outputs outputs = Check();
-  EXPECT_EQ(outputs.Result, -2);
+  EXPECT_EQ(outputs.Result, QOROpenGLCheck::NoContext);
   ExpectUntouched(outputs);
   EXPECT_EQ(FindWindowA(nullptr, "QORCheckConfig"), nullptr);
 }
@@ -159,7 +161,7 @@ TEST(NoDisplayOpenGL, WithoutADisplayTheCheckFailsAndLeavesTheOutputs) {
 TEST(NoOpenGLCheck, WithoutOpenGL32TheModuleLoadsAndReportsMinusOne) {
   ASSERT_EQ(LoadLibraryW(L"opengl32.dll"), nullptr);
   Outputs outputs = Check();
-  EXPECT_EQ(outputs.Result, -1);
+  EXPECT_EQ(outputs.Result, QOROpenGLCheck::NoLibrary);
   ExpectUntouched(outputs);
   EXPECT_EQ(FindWindowA(nullptr, "QORCheckConfig"), nullptr);
 }

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "QORDumpConfig.h"
 #include "platform/scoped_library.h"
 #include "platform/scoped_reg_key.h"
+#include "tests/common/snapshot_answers.h"
+#include "tests/wine/system_file_wine.h"
 #include "tests/wine/wine_support.h"
 
 namespace {
@@ -34,6 +34,16 @@ TEST(WineModule, MarkerIsExportedByItsPlainName) {
       reinterpret_cast<void (*)()>(GetProcAddress(library.Get(), "KORVANE_YRT2_INTERNAL_QORDumpConfig")));
   ASSERT_NE(marker, nullptr) << "error " << GetLastError();
   EXPECT_EQ(marker(), 1);
+}
+
+// Callers built by another compiler reach copies, assignment and destruction through the
+// module, as every other member.
+TEST(WineModule, CopyAssignmentAndDestructionAreExported) {
+  qor::ScopedLibrary library(LoadLibraryW(L"QORDumpConfig.dll"));
+  ASSERT_TRUE(library.IsValid());
+  for (const char* name :
+       {"_ZN13QORDumpConfigC1ERKS_", "_ZN13QORDumpConfigaSERKS_", "_ZN13QORDumpConfigD1Ev"})
+    EXPECT_NE(GetProcAddress(library.Get(), name), nullptr) << name;
 }
 
 TEST(WineSnapshot, ClockSpeedIsTheRegistryValue) {
@@ -66,7 +76,8 @@ TEST(WineSnapshot, PhysicalMemoryIsTheSystemFigure) {
   const long long hostBytes = static_cast<long long>(*memTotalKiB) * 1024;
   EXPECT_LE(std::llabs(hostBytes - static_cast<long long>(found)), 1ll << 20)
       << "found " << found << " bytes, /proc/meminfo MemTotal " << *memTotalKiB << " kB";
-  EXPECT_EQ(status_code, found < required ? -1 : 0) << "found " << found << ", required " << required;
+  EXPECT_EQ(status_code, found < required ? QORMemoryCheck::TooLittle : QORMemoryCheck::Enough)
+      << "found " << found << ", required " << required;
 }
 
 // The figures are written as "%8.3f" writes them, in the locale in force: after GetLocale that
@@ -86,62 +97,43 @@ TEST(WineSnapshot, MemoryFiguresTakeTheDecimalPointOfTheLocaleInForce) {
   std::setlocale(LC_ALL, "C");
 }
 
-// Every accessor defined so far, as text, so that two objects can be compared answer by answer.
-struct Accessor {
-  const char* Name;
-  std::function<std::string(QORDumpConfig&)> Answer;
-};
-
-std::string Text(const QORUnicodeString& text) { return text.ConvertToChar(); }
-
-const std::vector<Accessor>& Accessors() {
-  static const std::vector<Accessor> accessors = {
-      {"GetPhysicalMemory", [](QORDumpConfig& c) { return Text(c.GetPhysicalMemory()); }},
-      {"GetVirtualMemory", [](QORDumpConfig& c) { return Text(c.GetVirtualMemory()); }},
-      {"GetPaging", [](QORDumpConfig& c) { return Text(c.GetPaging()); }},
-      {"IsMemoryOK",
-       [](QORDumpConfig& c) {
-         unsigned long long found = 0, required = 0;
-         int result = c.IsMemoryOK(&found, &required);
-         return std::to_string(result) + " " + std::to_string(found) + " " + std::to_string(required);
-       }},
-      {"GetClockSpeed", [](QORDumpConfig& c) { return std::to_string(c.GetClockSpeed()); }},
-      {"GetHorizontalResolution",
-       [](QORDumpConfig& c) { return std::to_string(c.GetHorizontalResolution()); }},
-      {"GetVerticalResolution", [](QORDumpConfig& c) { return std::to_string(c.GetVerticalResolution()); }},
-      {"GetRefreshRate", [](QORDumpConfig& c) { return std::to_string(c.GetRefreshRate()); }},
-      {"GetPlanes", [](QORDumpConfig& c) { return std::to_string(c.GetPlanes()); }},
-      {"GetBitPixels", [](QORDumpConfig& c) { return std::to_string(c.GetBitPixels()); }},
-      {"GetNumColors", [](QORDumpConfig& c) { return std::to_string(c.GetNumColors()); }},
-      {"GetColorRes", [](QORDumpConfig& c) { return std::to_string(c.GetColorRes()); }},
-      {"GetHardwareMemorySize", [](QORDumpConfig& c) { return std::to_string(c.GetHardwareMemorySize()); }},
-      {"GetHardwareAdapterString", [](QORDumpConfig& c) { return Text(c.GetHardwareAdapterString()); }},
-      {"GetHardwareBiosString", [](QORDumpConfig& c) { return Text(c.GetHardwareBiosString()); }},
-      {"GetHardwareChipType", [](QORDumpConfig& c) { return Text(c.GetHardwareChipType()); }},
-      {"GetHardwareDacType", [](QORDumpConfig& c) { return Text(c.GetHardwareDacType()); }},
-      {"GetDriverImagePath", [](QORDumpConfig& c) { return Text(c.GetDriverImagePath()); }},
-      {"GetDriverDLL", [](QORDumpConfig& c) { return Text(c.GetDriverDLL()); }},
-      {"GetDriverProductVersion", [](QORDumpConfig& c) { return Text(c.GetDriverProductVersion()); }},
-      {"GetDriverFileVersion", [](QORDumpConfig& c) { return Text(c.GetDriverFileVersion()); }},
-      {"GetDriverFile", [](QORDumpConfig& c) { return Text(c.GetDriverFile()); }},
-      {"GetDriverDate", [](QORDumpConfig& c) { return Text(c.GetDriverDate()); }},
-      {"GetNbDLL", [](QORDumpConfig& c) { return std::to_string(c.GetNbDLL()); }},
-  };
-  return accessors;
-}
-
-void ExpectSameAnswers(QORDumpConfig& source, QORDumpConfig& copy, const char* how) {
-  for (const Accessor& accessor : Accessors())
-    EXPECT_EQ(accessor.Answer(copy), accessor.Answer(source)) << how << ": " << accessor.Name;
-}
-
+// The copy answers every accessor like its source, after a probe of a file with version
+// resource and after one of a file without.
 TEST(WineSnapshot, CopyAnswersLikeItsSource) {
-  QORDumpConfig source;
-  QORDumpConfig constructed(source);
-  ExpectSameAnswers(source, constructed, "copy construction");
-  QORDumpConfig assigned;
-  assigned = source;
-  ExpectSameAnswers(source, assigned, "assignment");
+  winetest::ScopedSystemFile dated(L"qorcopy.dll", L"", 1000000000);
+  ASSERT_TRUE(dated.IsPlaced());
+  // The target of the assignment probed the other file first, so each finding differs.
+  const struct {
+    const char* probe;
+    const char* other;
+  } cases[] = {{"msvcrt.dll", "qorcopy.dll"}, {"qorcopy.dll", "msvcrt.dll"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.probe);
+    QORDumpConfig source;
+    source.GetVersion(const_cast<char*>(c.probe));
+    const auto expected = SnapshotAnswers(source);
+    QORDumpConfig constructed(source);
+    EXPECT_EQ(SnapshotAnswers(constructed), expected);
+    QORDumpConfig assigned;
+    assigned.GetVersion(const_cast<char*>(c.other));
+    assigned = source;
+    EXPECT_EQ(SnapshotAnswers(assigned), expected);
+  }
+}
+
+// The accessors answer from the object and the marker does nothing but return: none of them
+// touches the last error.
+TEST(WineSnapshot, AccessorsAndMarkerKeepTheLastError) {
+  QORDumpConfig config;
+  for (const SnapshotAccessor& accessor : SnapshotAccessors()) {
+    std::string answer;
+    EXPECT_EQ(winetest::LastErrorAfter([&] { answer = accessor.Answer(config); }), winetest::kSentinelError)
+        << accessor.Name << " answered " << answer;
+  }
+  int marked = 0;
+  EXPECT_EQ(winetest::LastErrorAfter([&] { marked = KORVANE_YRT2_INTERNAL_QORDumpConfig(); }),
+            winetest::kSentinelError);
+  EXPECT_EQ(marked, 1);
 }
 
 // The value of a handle opened now. Wine hands out the lowest free handle slot, so after work

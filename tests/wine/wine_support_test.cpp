@@ -18,10 +18,11 @@ TEST(WineSupport, RunCommandGivesOutputAndExitCode) {
       {L"no_such_program_here.exe", false, 0, ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.CommandLine);
     winetest::CommandOutput output = winetest::RunCommand(c.CommandLine);
-    EXPECT_EQ(output.Started, c.Started) << c.CommandLine;
-    EXPECT_EQ(output.ExitCode, c.ExitCode) << c.CommandLine;
-    EXPECT_EQ(output.Text, c.Output) << c.CommandLine;
+    EXPECT_EQ(output.Started, c.Started);
+    EXPECT_EQ(output.ExitCode, c.ExitCode);
+    EXPECT_EQ(output.Text, c.Output);
   }
 }
 
@@ -40,16 +41,17 @@ TEST(WineSupport, QueryRegistryValueReadsWhatRegWrote) {
       {L"Empty", L"/t REG_SZ /d \"\"", "REG_SZ", ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
     ASSERT_EQ(winetest::RunCommand(L"reg add \"" + key + L"\" /v \"" + c.Name + L"\" " + c.Arguments + L" /f")
                   .ExitCode,
-              0u)
-        << c.Name;
+              0u);
   }
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
     auto value = winetest::QueryRegistryValue(key, c.Name);
-    ASSERT_TRUE(value.has_value()) << c.Name;
-    EXPECT_EQ(value->Type, c.Type) << c.Name;
-    EXPECT_EQ(value->Data, c.Data) << c.Name;
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->Type, c.Type);
+    EXPECT_EQ(value->Data, c.Data);
   }
   EXPECT_FALSE(winetest::QueryRegistryValue(key, L"Missing").has_value());
   EXPECT_FALSE(winetest::QueryRegistryValue(key + L"\\Missing", L"Clock").has_value());

@@ -2,7 +2,7 @@
 // bench_processes and of the two flavours of bench_inprocess, prints the table with the ratios
 // against their goals and writes everything, with the machine's core count and the date, as one
 // JSON document. When that file is there already, its figures are shown beside the new ones.
-// Usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json
+// Usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -23,6 +23,8 @@ constexpr double kFloorProcessGoal = 1.05;
 constexpr double kSkipPeersGoal = 0.08;
 constexpr double kRequirementsGoal = 1.05;
 constexpr double kFloorGoal = 1.2;
+// Merging 10,000 stored reports: under 5 s, at most 12 times 1,000 of them, under 200 MiB.
+constexpr double kMergeSecondsGoal = 5, kMergeGrowthGoal = 12, kMergeMemoryGoalMb = 200;
 
 Json Read(const std::string& path) {
   std::ifstream in(path);
@@ -153,17 +155,44 @@ Json InProcess(const char* title, const char* key, const Json& measured, const J
   return result;
 }
 
+// dumpconfig merge over 1,000 and 10,000 stored reports (bench_merge): its time, how it grows
+// and its memory against their goals.
+Json Merge(const Json& measured, const Json& previous) {
+  const Json& merge = measured["merge"];
+  std::printf("dumpconfig.exe merge FOLDER --format csv under Wine, stored reports of one machine\n");
+  std::printf("  %-26s %10s %8s %5s %9s\n", "", "median ms", "spread", "reps", "peak MiB");
+  double peak = 0;
+  for (const char* size : {"1000", "10000"}) {
+    const Json& stats = merge[size];
+    peak = std::max(peak, stats.value("peak_working_set_mb", 0.0));
+    std::printf(
+        "  %-26s %10.1f %7.1f%% %5d %9.1f%s\n", (std::string(size) + " reports").c_str(), Median(stats),
+        100 * stats.value("spread", 0.0), stats.value("repetitions", 0),
+        stats.value("peak_working_set_mb", 0.0),
+        Was(previous, Json::json_pointer("/merge/" + std::string(size) + "/median_ms"), "%.1f").c_str());
+  }
+  const double seconds = Median(merge["10000"]) / 1000, ratio = merge.value("ratio", 0.0);
+  std::printf("  10000 reports %6.2f s  goal < %.0f s: %s\n", seconds, kMergeSecondsGoal,
+              seconds > 0 && seconds < kMergeSecondsGoal ? "met" : "MISSED");
+  std::printf("  10000 / 1000  %6.2f    goal <= %.0f: %s%s\n", ratio, kMergeGrowthGoal,
+              Verdict(ratio, kMergeGrowthGoal).c_str(),
+              Was(previous, Json::json_pointer("/merge/ratio"), "%.2f").c_str());
+  std::printf("  peak working set %5.1f MiB  goal < %.0f MiB: %s\n\n", peak, kMergeMemoryGoalMb,
+              peak > 0 && peak < kMergeMemoryGoalMb ? "met" : "MISSED");
+  return merge;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json\n";
+  if (argc != 6) {
+    std::cerr << "usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json\n";
     return 2;
   }
   const std::string out = argv[1];
   Json previous = Read(out);
-  Json processes = Read(argv[2]), windows = Read(argv[3]), native = Read(argv[4]);
-  if (!processes.is_object() || !windows.is_object() || !native.is_object()) {
+  Json processes = Read(argv[2]), windows = Read(argv[3]), native = Read(argv[4]), merge = Read(argv[5]);
+  if (!processes.is_object() || !windows.is_object() || !native.is_object() || !merge.is_object()) {
     std::cerr << "bench_report: a run's figures are missing or unreadable\n";
     return 1;
   }
@@ -179,6 +208,7 @@ int main(int argc, char** argv) {
   document["in_process"] = {
       {"windows", InProcess("Windows build under Wine", "windows", windows, previous)},
       {"native", InProcess("native build over the simulated machine", "native", native, previous)}};
+  document["merge"] = Merge(merge, previous);
   std::ofstream(out) << document.dump(2) << "\n";
   std::printf("written to %s\n", out.c_str());
   return 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fleet/merge.h"
 #include "options.h"
 #include "run.h"
 #include "text_encoding.h"
@@ -18,6 +19,7 @@ int Run(const std::vector<std::string>& arguments) {
   dumpconfig::Options options;
   if (auto exitCode = dumpconfig::ParseOptions(arguments, options, std::cout, std::cerr)) return *exitCode;
 
+  if (options.merge) return dumpconfig::RunMerge(options, std::cout, std::cerr);
   return dumpconfig::RunReport(options, std::cout, std::cerr);
 }
 

@@ -12,6 +12,9 @@
 
 namespace dumpconfig {
 
+const std::vector<std::string> kFormats = {"text", "json", "flat", "csv", "prometheus"};
+const std::vector<std::string> kMergeFormats = {"text", "json", "csv"};
+
 namespace {
 
 // What the parse found: the options, and the two that stop the program before its report.
@@ -19,11 +22,15 @@ struct Line {
   Options options;
   bool help = false;
   bool version = false;
+  std::string formatBy;  // the option that chose the format, as typed ("--json", "--format csv")
 };
 
 // Takes an option's value into the line (a flag gets none); returns the one-line message of
 // what is wrong with it, or an empty text.
 using Take = std::function<std::string(Line&, const std::string&)>;
+
+// Whether an option is for the report of this machine, for a merge of stored reports, or both.
+enum class Scope { Report, Merge, Both };
 
 struct Option {
   std::string name;   // as typed: "--probe"
@@ -32,13 +39,46 @@ struct Option {
   std::string wants;  // what the value must be, for the message when it is missing
   std::string help;   // what the option does; "\n" starts a further line
   Take take;
+  Scope scope = Scope::Report;
 };
+
+Option In(Scope scope, Option option) {
+  option.scope = scope;
+  return option;
+}
 
 Option Flag(std::string name, bool Options::*field, std::string help) {
   return {std::move(name), "", "", "", std::move(help), [field](Line& line, const std::string&) {
             line.options.*field = true;
             return std::string();
           }};
+}
+
+// Sets the form of the report; a second option that names another form contradicts the first.
+std::string ChooseFormat(Line& line, const std::string& format, const std::string& by) {
+  if (!line.formatBy.empty() && line.options.format != format)
+    return line.formatBy + " and " + by + " are two forms of the report: give one";
+  line.options.format = format;
+  line.formatBy = by;
+  return {};
+}
+
+// A flag that is a short form of --format.
+Option FormatFlag(std::string name, std::string format, std::string help, Scope scope) {
+  return In(scope, {name, "", "", "", std::move(help), [name, format](Line& line, const std::string&) {
+                      return ChooseFormat(line, format, name);
+                    }});
+}
+
+// A file to write, named by a value that must not be empty.
+Option FileOption(std::string name, std::string Options::*field, std::string wants, std::string help,
+                  Scope scope) {
+  return In(scope,
+            {name, "", "FILE", wants, std::move(help), [name, field](Line& line, const std::string& path) {
+               if (path.empty()) return name + " needs a file name, not an empty one";
+               line.options.*field = path;
+               return std::string();
+             }});
 }
 
 // A flag that ends the program before its report.
@@ -95,7 +135,17 @@ std::vector<std::string> SectionNames() {
 
 const std::vector<Option>& Table() {
   static const std::vector<Option> table = {
-      Flag("--json", &Options::json, "the report as one JSON document (UTF-8)"),
+      In(Scope::Both,
+         {"--format", "", "FORMAT", "a form of the report: " + Choices(kFormats),
+          "the report as text, json, flat (one line of\nJSON), csv (a header line and a row) or\n"
+          "prometheus (the text exposition format);\nmerge writes text, json or csv",
+          [](Line& line, const std::string& format) {
+            if (std::find(kFormats.begin(), kFormats.end(), format) == kFormats.end())
+              return "--format needs a form of the report: " + Choices(kFormats) + "; " + Quoted(format) +
+                     " is not one of them";
+            return ChooseFormat(line, format, "--format " + format);
+          }}),
+      FormatFlag("--json", "json", "the report as one JSON document (UTF-8);\n--format json", Scope::Both),
       Flag("--env", &Options::environment, "list the environment variables, one a row"),
       {"--probe", "", "FILE", "a file name of the system directory, such as msvcrt.dll",
        "describe FILE of the system directory: a name\nsuch as msvcrt.dll, without a path; repeatable",
@@ -111,27 +161,40 @@ const std::vector<Option>& Table() {
        [](Line& line, const std::string& path) { return ReadProbeList(path, line.options.probes); }},
       ListOf("--fail-on", &Options::failOn, "CHECK", "a check", CheckNames(),
              "exit 1 when one of these checks fails;\nrepeatable, the lists add up"),
-      Flag("--flat", &Options::flat,
-           "every setting as one line of JSON, as a\ncompliance discovery script prints it"),
-      {"--requirements", "", "FILE", "a rules file in the fleet manager's custom compliance format",
-       "judge this machine against the rules of FILE;\nexit 1 when one fails",
-       [](Line& line, const std::string& path) {
-         line.options.requirements = path;
-         return path.empty() ? std::string("--requirements needs a rules file, not an empty name")
-                             : std::string();
-       }},
-      {"--lang", "", "CODE", "a language code such as de_DE, de-DE or de",
-       "remediation texts in language CODE (by default\nthat of the user's locale)",
-       [](Line& line, const std::string& code) {
-         std::optional<std::string> language = NormalLanguage(code);
-         if (!language) return "--lang needs a language code such as de_DE, de-DE or de, not " + Quoted(code);
-         line.options.language = *language;
-         return std::string();
-       }},
+      FormatFlag(
+          "--flat", "flat",
+          "every setting as one line of JSON, as a\ncompliance discovery script prints it;\n--format flat",
+          Scope::Report),
+      In(Scope::Both,
+         Flag("--no-header", &Options::noHeader, "CSV rows without the header line, for appending")),
+      FileOption(
+          "--output", &Options::output, "the file the report goes to",
+          "write the report to FILE whole, or leave FILE as\nit was; {host} in FILE stands for the host name",
+          Scope::Both),
+      FileOption("--html", &Options::html, "the file the web page goes to",
+                 "with merge: the fleet as one web page in FILE", Scope::Merge),
+      In(Scope::Both,
+         {"--requirements", "", "FILE", "a rules file in the fleet manager's custom compliance format",
+          "judge this machine (with merge: every machine)\nagainst the rules of FILE; exit 1 when one fails",
+          [](Line& line, const std::string& path) {
+            line.options.requirements = path;
+            return path.empty() ? std::string("--requirements needs a rules file, not an empty name")
+                                : std::string();
+          }}),
+      In(Scope::Both, {"--lang", "", "CODE", "a language code such as de_DE, de-DE or de",
+                       "remediation texts in language CODE (by default\nthat of the user's locale)",
+                       [](Line& line, const std::string& code) {
+                         std::optional<std::string> language = NormalLanguage(code);
+                         if (!language)
+                           return "--lang needs a language code such as de_DE, de-DE or de, not " +
+                                  Quoted(code);
+                         line.options.language = *language;
+                         return std::string();
+                       }}),
       ListOf("--skip", &Options::skip, "SECTION", "a section", SectionNames(),
              "leave out these sections and the calls they need;\nrepeatable, the lists add up"),
-      Stop("--help", "-h", &Line::help, "show this help and exit"),
-      Stop("--version", "", &Line::version, "show the version and exit"),
+      In(Scope::Both, Stop("--help", "-h", &Line::help, "show this help and exit")),
+      In(Scope::Both, Stop("--version", "", &Line::version, "show the version and exit")),
   };
   return table;
 }
@@ -164,6 +227,21 @@ std::string Unknown(const std::string& what, const std::string& nearTo) {
   return what + (near.empty() ? "" : " (did you mean " + near + "?)");
 }
 
+// Names on lines of up to 78 columns, each line indented.
+void WriteWrapped(const std::vector<std::string>& names, std::ostream& out) {
+  out << " ";
+  std::size_t column = 1;
+  for (const std::string& name : names) {
+    if (column + name.size() + 1 > 78) {
+      out << "\n ";
+      column = 1;
+    }
+    out << " " << name;
+    column += name.size() + 1;
+  }
+  out << "\n";
+}
+
 void WriteHelp(std::ostream& out) {
   std::vector<std::pair<std::string, std::string>> rows;
   std::size_t width = 0;
@@ -175,7 +253,11 @@ void WriteHelp(std::ostream& out) {
   }
   out << "dumpconfig describes and checks this workstation through the QORDumpConfig\n"
          "module: memory, processor, system, display, OpenGL, runtime DLLs, network.\n\n"
-         "Usage: dumpconfig [OPTION]...\n\nOptions:\n";
+         "Usage: dumpconfig [OPTION]...\n"
+         "       dumpconfig merge PATH... [OPTION]...\n\n"
+         "merge reads the reports that dumpconfig --json or --output wrote, from the\n"
+         "files and folders named (a folder's *.json files, its subfolders' too), and\n"
+         "shows the fleet: one machine a row, the newest report of each host.\n\nOptions:\n";
   for (const auto& [typed, help] : rows) {
     std::string indent(2 + width + 2, ' ');
     std::string text = help;
@@ -183,31 +265,35 @@ void WriteHelp(std::ostream& out) {
       text.insert(at + 1, indent);
     out << "  " << typed << std::string(width - typed.size() + 2, ' ') << text << "\n";
   }
+  std::vector<std::string> mergeOptions;
+  for (const Option& option : Table())
+    if (option.scope != Scope::Report && option.name != "--help" && option.name != "--version")
+      mergeOptions.push_back(option.name);
   std::size_t checkWidth = 0;
   for (const Check& check : kChecks) checkWidth = std::max(checkWidth, std::string(check.name).size());
   out << "\nChecks (--fail-on) and when each fails:\n";
   for (const Check& check : kChecks)
     out << "  " << check.name << std::string(checkWidth - std::string(check.name).size() + 2, ' ')
         << check.failsWhen << "\n";
-  out << "\nSections (--skip), by their JSON names:\n ";
-  std::size_t column = 1;
-  for (const std::string& name : SectionNames()) {
-    if (column + name.size() + 1 > 78) {
-      out << "\n ";
-      column = 1;
-    }
-    out << " " << name;
-    column += name.size() + 1;
-  }
-  out << "\n\nExit codes:\n"
+  out << "\nSections (--skip), by their JSON names:\n";
+  WriteWrapped(SectionNames(), out);
+  out << "\nOptions of merge:\n";
+  WriteWrapped(mergeOptions, out);
+  out << "\nExit codes:\n"
          "  0  the report was written; no check of --fail-on and no rule failed\n"
          "  1  a check named by --fail-on, or a rule of --requirements, failed\n"
-         "  2  a usage error or a bad rules file, told in one line; nothing else\n"
-         "     is written\n"
-         "\nExample:\n"
+         "     (with merge: on a machine)\n"
+         "  2  a usage error, a bad rules file, a file of --output or --html that\n"
+         "     cannot be written, or with merge no report that could be read; told\n"
+         "     in one line\n"
+         "\nExamples:\n"
          "  dumpconfig --probe msvcrt.dll --fail-on memory,dlls\n"
          "      the report and the version of msvcrt.dll; exit 1 when memory or a\n"
-         "      runtime DLL falls short\n";
+         "      runtime DLL falls short\n"
+         "  dumpconfig --json --output \\\\server\\reports\\{host}.json\n"
+         "  dumpconfig merge \\\\server\\reports --requirements cad.json --html fleet.html\n"
+         "      every machine's report to the share, then the fleet judged and shown\n"
+         "      as a web page\n";
 }
 
 }  // namespace
@@ -217,9 +303,18 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
   Line line;
   std::vector<std::string> errors;
   std::vector<std::string> unknown;  // named beside the help, too
-  for (std::size_t at = 0; at < arguments.size(); ++at) {
+  line.options.merge = !arguments.empty() && arguments[0] == "merge";
+  for (std::size_t at = line.options.merge ? 1 : 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     if (argument.size() < 2 || argument[0] != '-') {
+      if (line.options.merge) {
+        line.options.paths.push_back(argument);
+        continue;
+      }
+      if (argument == "merge") {
+        errors.push_back("merge comes first: dumpconfig merge PATH... [OPTION]...");
+        continue;
+      }
       errors.push_back(Unknown("unexpected argument " + Quoted(argument) + ": dumpconfig takes options only",
                                "--" + argument));
       continue;
@@ -230,6 +325,12 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
     if (option == nullptr) {
       unknown.push_back(Unknown("unknown option " + Printable(name), name));
       errors.push_back(unknown.back());
+      continue;
+    }
+    if (option->scope == (line.options.merge ? Scope::Report : Scope::Merge)) {
+      errors.push_back(line.options.merge
+                           ? name + " is for the report of this machine, not for dumpconfig merge"
+                           : name + " is for dumpconfig merge, which reads stored reports");
       continue;
     }
     std::string value;
@@ -260,8 +361,13 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
       errors.push_back("--fail-on " + name + " needs the section " + check->section +
                        ", which --skip leaves out");
   }
-  if (line.options.json && line.options.flat)
-    errors.push_back("--json and --flat are two forms of the report: give one");
+  const Options& given = line.options;
+  if (given.merge &&
+      std::find(kMergeFormats.begin(), kMergeFormats.end(), given.format) == kMergeFormats.end())
+    errors.push_back("dumpconfig merge writes " + Choices(kMergeFormats) + ", not " + given.format);
+  if (given.noHeader && given.format != "csv") errors.push_back("--no-header is for --format csv");
+  if (given.merge && given.paths.empty())
+    errors.push_back("dumpconfig merge needs the files or folders of the reports to merge");
   if (!errors.empty()) {
     err << "dumpconfig: " << errors.front() << "; see dumpconfig --help\n";
     return 2;

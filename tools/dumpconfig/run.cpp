@@ -1,12 +1,16 @@
 #include "run.h"
 
 #include <chrono>
+#include <sstream>
 
 #include "QORDumpConfig.h"
 #include "checks.h"
+#include "fleet/files.h"
+#include "fleet/fleet_writers.h"
+#include "fleet/host_name.h"
+#include "fleet/output.h"
 #include "gather.h"
 #include "language.h"
-#include "module_text.h"
 #include "rules.h"
 #include "shown.h"
 #include "text_encoding.h"
@@ -37,7 +41,7 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
   QORDumpConfig config;
   const GatherPlan plan{options.skip, options.environment, options.probes,
                         rules ? FilesNamed(*rules) : std::vector<Probe>()};
-  const Model model = Gather(config, plan, Text(config.GetHostName()), Now());
+  const Model model = Gather(config, plan, HostName(config), Now());
   std::optional<Judgement> judgement;
   if (rules) {
     std::string language = options.language.empty() ? UserLanguage() : options.language;
@@ -45,14 +49,26 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
   }
 
   const Judgement* verdicts = judgement ? &*judgement : nullptr;
-  if (options.flat) {
-    WriteFlat(model, out);
-  } else if (options.json) {
-    WriteJson(model, verdicts, out);
+  // Straight to stdout; to a file whole or not at all.
+  std::ostringstream buffered;
+  std::ostream& report = options.output.empty() ? out : buffered;
+  if (options.output.empty() && (options.format == "csv" || options.format == "prometheus")) KeepLineEnds();
+  if (options.format == "flat") {
+    WriteFlat(model, report);
+  } else if (options.format == "json") {
+    WriteJson(model, verdicts, report);
+  } else if (options.format == "csv") {
+    if (!options.noHeader) WriteCsvHeader(rules ? &*rules : nullptr, report);
+    WriteCsvRow(model, verdicts, report);
+  } else if (options.format == "prometheus") {
+    WritePrometheus(model, verdicts, report);
   } else {
-    WriteText(model, verdicts, out);
+    WriteText(model, verdicts, report);
   }
-  out.flush();
+  report.flush();
+  if (!options.output.empty() &&
+      !WriteReportFile(OutputPath(options.output, model.header.host), buffered.str(), err))
+    return 2;
 
   int exitCode = 0;
   for (const Check& check : kChecks) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dumpconfig {
 
@@ -19,5 +21,9 @@ std::size_t DisplayWidth(std::string_view text);
 std::size_t EditDistance(std::string_view a, std::string_view b);
 // The text followed by blanks up to `width` displayed columns.
 std::string PadRight(std::string_view text, std::size_t width);
+
+// Rows as columns aligned by the width their texts take as displayed, two blanks apart, each
+// line indented by two.
+void WriteTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out);
 
 }  // namespace dumpconfig

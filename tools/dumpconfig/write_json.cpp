@@ -77,7 +77,7 @@ Json Requirements(const Judgement& judgement) {
 
 }  // namespace
 
-void WriteJson(const Model& model, const Judgement* judgement, std::ostream& out) {
+nlohmann::ordered_json ReportDocument(const Model& model, const Judgement* judgement) {
   const Header& header = model.header;
   Json document = {{"report",
                     {{"schema", header.schema},
@@ -89,7 +89,11 @@ void WriteJson(const Model& model, const Judgement* judgement, std::ostream& out
   for (const SectionValues& section : model.sections)
     if (section.presence == Presence::Reported) document[section.section->key] = SectionJson(section);
   if (judgement != nullptr) document["requirements"] = Requirements(*judgement);
-  out << document.dump(2) << "\n";
+  return document;
+}
+
+void WriteJson(const Model& model, const Judgement* judgement, std::ostream& out) {
+  out << ReportDocument(model, judgement).dump(2) << "\n";
 }
 
 }  // namespace dumpconfig

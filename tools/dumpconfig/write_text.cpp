@@ -14,22 +14,6 @@ namespace {
 // Labels line up across sections unless one is longer.
 constexpr std::size_t kLabelWidth = 20;
 
-// Columns aligned by the width their texts take as displayed, two blanks apart.
-void WriteTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out) {
-  std::vector<std::size_t> widths;
-  for (const auto& row : rows)
-    for (std::size_t at = 0; at < row.size(); ++at) {
-      if (widths.size() <= at) widths.push_back(0);
-      widths[at] = std::max(widths[at], DisplayWidth(row[at]));
-    }
-  for (const auto& row : rows) {
-    std::string line = " ";
-    for (std::size_t at = 0; at < row.size(); ++at)
-      line += " " + PadRight(row[at], at + 1 < row.size() ? widths[at] + 1 : 0);
-    out << line.substr(0, line.find_last_not_of(' ') + 1) << "\n";
-  }
-}
-
 void WriteRows(const TableValues& table, std::ostream& out) {
   if (!table.present) return;
   if (table.rows.empty()) {

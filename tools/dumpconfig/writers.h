@@ -3,6 +3,7 @@
 // one-line discovery output of --flat.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "model.h"
@@ -12,6 +13,8 @@ namespace dumpconfig {
 
 void WriteText(const Model& model, const Judgement* judgement, std::ostream& out);
 void WriteJson(const Model& model, const Judgement* judgement, std::ostream& out);
+// The same document as a value, for a document that holds many reports.
+nlohmann::ordered_json ReportDocument(const Model& model, const Judgement* judgement);
 // Every setting the machine reports, name to value, as one line of compact JSON.
 void WriteFlat(const Model& model, std::ostream& out);
 

@@ -1,0 +1,268 @@
+"""dumpconfig across a fleet of simulated workstations: each machine writes its report into one
+folder, the folder is merged into every format, and each format is read back by the real thing:
+Python's CSV reader, promtool, a headless Chromium.
+
+Run by CTest with DUMPCONFIG (the program) and QOR_LOGS (where the page's screenshot goes)."""
+
+import copy
+import csv
+import io
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser  # noqa: E402
+
+DUMPCONFIG = os.environ.get("DUMPCONFIG", "dumpconfig")
+LOGS = os.environ.get("QOR_LOGS", tempfile.gettempdir())
+GIB = 1 << 30
+
+# The workstations: settings of platform/sim/workstation_script.cpp, one machine each.
+WORKSTATIONS = {
+    "cad-01": {"memory.physical_bytes": 64 * GIB, "processor.count": 16, "processor.mhz": 3600},
+    "cad-02": {"memory.physical_bytes": 32 * GIB, "processor.count": 8, "opengl.version": "4.5"},
+    "office-03": {"memory.physical_bytes": 4 * GIB, "processor.count": 4, "opengl.library": "none"},
+    "old-04": {"memory.physical_bytes": 2 * GIB, "processor.count": 2, "os.build": 7601, "opengl.version": "2.1"},
+    # A processor name of the characters each format must escape.
+    "lab-05": {"memory.physical_bytes": 12 * GIB, "processor.count": 12,
+               "processor.name": '=1+1 "Quoted", \\ CPU'},
+}
+# A machine named beyond Latin-1, as dumpconfig on Windows names it (the Wine suite has one):
+# a copy of cad-02's report under that name.
+NON_LATIN = "\u0441\u0442\u0430\u043d\u0446\u0438\u044f-06 \u5de5\u4f5c"
+
+RULES = {"Rules": [
+    {"SettingName": setting, "Operator": "GreaterEquals", "DataType": data_type, "Operand": operand,
+     "MoreInfoUrl": "https://example.com/requirements",
+     "RemediationStrings": [{"Language": "en_US", "Title": setting, "Description": "{ActualValue} is too little"}]}
+    for setting, data_type, operand in [("memory.physical_mib", "Double", "16384"),
+                                        ("processor.count", "Int64", "8"),
+                                        ("opengl.found", "Version", "4.5")]]}
+
+
+def run(*arguments, environment=None, check_exit=None):
+    done = subprocess.run([DUMPCONFIG, *arguments], capture_output=True, env=environment, timeout=120)
+    result = done.returncode, done.stdout.decode(), done.stderr.decode()
+    if check_exit is not None and done.returncode != check_exit:
+        raise AssertionError("dumpconfig %s: exit %d, expected %d\n%s" % (" ".join(arguments), done.returncode,
+                                                                         check_exit, result[2]))
+    return result
+
+
+class Fleet(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="fleet-")
+        cls.share = os.path.join(cls.work, "share")
+        os.makedirs(os.path.join(cls.share, "site-b"))
+        cls.flat = {}
+        for host, settings in WORKSTATIONS.items():
+            script = os.path.join(cls.work, host + ".txt")
+            with open(script, "w", encoding="utf-8") as out:
+                out.write("host_name = %s\n" % host)
+                out.writelines("%s = %s\n" % item for item in settings.items())
+            environment = dict(os.environ, QORSIM_WORKSTATION=script)
+            folder = cls.share if host != "old-04" else os.path.join(cls.share, "site-b")
+            run("--json", "--output", os.path.join(folder, "{host}.json"), environment=environment, check_exit=0)
+            cls.flat[host] = json.loads(run("--format", "flat", environment=environment, check_exit=0)[1])
+        cls.rules = os.path.join(cls.work, "rules.json")
+        with open(cls.rules, "w", encoding="utf-8") as out:
+            json.dump(RULES, out)
+
+        def stored(host):
+            with open(os.path.join(cls.share, host + ".json"), encoding="utf-8") as report:
+                return json.load(report)
+
+        def store(name, document):
+            with open(os.path.join(cls.share, name), "w", encoding="utf-8") as out:
+                json.dump(document, out, ensure_ascii=False)
+
+        renamed = stored("cad-02")
+        renamed["report"]["host"] = renamed["system"]["host_name"] = NON_LATIN
+        store("non-latin.json", renamed)
+        cls.flat[NON_LATIN] = dict(cls.flat["cad-02"], **{"system.host_name": NON_LATIN})
+        # An older report of a host, whose name sorts after the newer one's: it is passed over.
+        older = stored("cad-01")
+        older["report"]["generated"] = "2020-01-01T00:00:00Z"
+        older["memory"]["physical_mib"] = 1024.0
+        store("zz-cad-01-last-year.json", older)
+        other = stored("lab-05")
+        other["report"]["schema"] = 999
+        other["report"]["host"] = "future-07"
+        store("future.json", other)
+        with open(os.path.join(cls.share, "cad-02.json"), encoding="utf-8") as whole:
+            text = whole.read()
+        with open(os.path.join(cls.share, "torn.json"), "w", encoding="utf-8") as out:
+            out.write(text[: len(text) // 2])
+        with open(os.path.join(cls.share, "notes.json"), "w", encoding="utf-8") as out:
+            out.write("the share of site A\n")
+        cls.hosts = sorted([*WORKSTATIONS, NON_LATIN])
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def merge(self, *arguments, check_exit=0):
+        return run("merge", self.share, *arguments, check_exit=check_exit)
+
+    def test_text_table_names_every_machine_and_every_skipped_file(self):
+        _, out, err = self.merge()
+        self.assertIn("6 machines; 3 skipped (1 torn, 1 not JSON, 1 another schema); "
+                      "1 older report of a host passed over", out)
+        for host in self.hosts:
+            self.assertIn(host, out)
+        skipped = sorted("%s %s" % (os.path.basename(path), reason)
+                         for path, reason in re.findall(r'^dumpconfig: skipped "(.*)": ([^:]*): ', err, re.M))
+        self.assertEqual(len(err.splitlines()), 3)
+        self.assertEqual(skipped, ["future.json another schema", "notes.json not JSON", "torn.json torn"])
+
+    def test_csv_reads_back_as_the_reports_settings(self):
+        _, out, _ = self.merge("--format", "csv")
+        self.assertTrue(out.endswith("\r\n"))
+        rows = list(csv.reader(io.StringIO(out, newline="")))
+        header, rows = rows[0], rows[1:]
+        self.assertEqual(header[:2], ["host", "generated"])
+        self.assertEqual(sorted(row[0] for row in rows), self.hosts)
+        for row in rows:
+            cells = dict(zip(header, row))
+            flat = self.flat[cells["host"]]
+            for name, cell in cells.items():
+                if name in ("host", "generated"):
+                    continue
+                with self.subTest(host=cells["host"], setting=name):
+                    self.assertEqual(Typed(cell, flat.get(name)), flat.get(name))
+        # The newer report of cad-01 won; the older one's memory is nowhere.
+        self.assertNotIn("1024.0", out)
+        _, appended, _ = self.merge("--format", "csv", "--no-header")
+        self.assertEqual(appended, out.split("\r\n", 1)[1])
+
+    def test_json_holds_a_summary_and_every_report(self):
+        _, out, _ = self.merge("--format", "json")
+        merged = json.loads(out)
+        summary = merged["summary"]
+        self.assertEqual(summary["machines"], 6)
+        self.assertEqual(summary["superseded"], 1)
+        self.assertEqual(sorted(file["reason"] for file in summary["skipped"]), ["another schema", "not JSON", "torn"])
+        self.assertEqual(sorted(report["report"]["host"] for report in merged["machines"]), self.hosts)
+        cad = next(report for report in merged["machines"] if report["report"]["host"] == "cad-01")
+        self.assertEqual(cad["memory"]["physical_mib"], 65536.0)
+
+    def test_requirements_judge_every_machine_from_its_stored_facts(self):
+        _, out, err = self.merge("--requirements", self.rules, check_exit=1)
+        self.assertIn("3 of 6 fail memory.physical_mib GreaterEquals 16384", out)
+        self.assertIn("2 of 6 fail processor.count GreaterEquals 8", out)
+        self.assertIn("2 of 6 fail opengl.found GreaterEquals 4.5 (1 not reported)", out)
+        self.assertEqual(len(err.splitlines()), 3)  # the skipped files; the verdicts are in the view
+        _, out, _ = self.merge("--requirements", self.rules, "--format", "json", check_exit=1)
+        summary = json.loads(out)["summary"]["requirements"]
+        self.assertEqual(summary["machines_failing"], 3)
+        self.assertEqual([(rule["failed"], rule["not_reported"]) for rule in summary["rules"]], [(3, 0), (2, 0), (2, 1)])
+        _, out, _ = self.merge("--requirements", self.rules, "--format", "csv", check_exit=1)
+        rows = {row["host"]: row for row in csv.DictReader(io.StringIO(out, newline=""))}
+        self.assertEqual(rows["office-03"]["opengl.found GreaterEquals 4.5"], "not reported")
+        self.assertEqual(rows["cad-01"]["processor.count GreaterEquals 8"], "pass")
+
+    def test_no_readable_report_is_exit_two(self):
+        empty = os.path.join(self.work, "empty")
+        os.makedirs(empty, exist_ok=True)
+        for paths in ([empty], [os.path.join(self.share, "torn.json")], [os.path.join(self.work, "nowhere")]):
+            with self.subTest(paths=paths):
+                code, out, err = run("merge", *paths)
+                self.assertEqual(code, 2)
+                self.assertEqual(out, "")
+                self.assertIn("no report could be read", err.splitlines()[-1])
+
+    def test_prometheus_passes_promtool_and_carries_the_facts(self):
+        script = os.path.join(self.work, "lab-05.txt")
+        environment = dict(os.environ, QORSIM_WORKSTATION=script)
+        for arguments in (["--format", "prometheus"], ["--format", "prometheus", "--requirements", self.rules]):
+            with self.subTest(arguments=arguments):
+                code, out, _ = run(*arguments, environment=environment)
+                self.assertIn(code, (0, 1))
+                check = subprocess.run(["promtool", "check", "metrics"], input=out.encode(), capture_output=True)
+                self.assertEqual((check.returncode, check.stdout + check.stderr), (0, b""))
+                samples = Samples(out)
+                self.assertEqual(samples["dumpconfig_memory_physical_bytes"], [({}, 12 * GIB)])
+                (labels, value), = samples["dumpconfig_info"]
+                self.assertEqual(labels["host"], "lab-05")
+                self.assertTrue(labels["processor_description"].startswith('=1+1 "Quoted", \\ CPU'))
+        passed = {labels["setting"]: value for labels, value in samples["dumpconfig_requirement_passed"]}
+        self.assertEqual(passed, {"memory.physical_mib": 0, "processor.count": 1, "opengl.found": 1})
+
+    def test_page_sorts_filters_and_charts_in_a_browser(self):
+        page = os.path.join(self.work, "fleet.html")
+        self.merge("--requirements", self.rules, "--html", page, check_exit=1)
+        browser = Browser()
+        try:
+            url = "file://" + page
+            browser.open(url)
+            self.assertEqual(browser.console(), [])
+            self.assertEqual(browser.requests(url), [url])  # the page fetched nothing
+            shown = "return Array.from(document.querySelectorAll('#fleet tbody tr'))" \
+                    ".filter(r => !r.hidden).map(r => r.cells[%d].textContent)"
+            self.assertEqual(sorted(browser.run(shown % 0)), self.hosts)
+            headers = browser.run("return Array.from(document.querySelectorAll('#fleet th')).map(h => h.textContent)")
+            memory = headers.index("memory.physical_mib GreaterEquals 16384")
+            button = browser.find("#fleet th:nth-child(%d) button" % (memory + 1))
+            browser.click(button)
+            values = [float(text) for text in browser.run(shown % memory)]
+            self.assertEqual(values, sorted(values))
+            browser.click(button)
+            self.assertEqual([float(text) for text in browser.run(shown % memory)], sorted(values, reverse=True))
+            self.assertEqual(browser.run("return document.querySelectorAll('#chart .rule').length"), 3)
+            marks = "return document.querySelectorAll('#fleet td.%s').length"
+            self.assertEqual((browser.run(marks % "fail"), browser.run(marks % "missing")), (6, 1))
+            os.makedirs(LOGS, exist_ok=True)
+            browser.screenshot(os.path.join(LOGS, "fleet-page.png"))
+            search = browser.find("#filter")
+            browser.type(search, "cad-")
+            self.assertEqual(sorted(browser.run(shown % 0)), ["cad-01", "cad-02"])
+            browser.clear(search)
+            self.assertEqual(len(browser.run(shown % 0)), 6)
+        finally:
+            browser.close()
+
+    def test_output_that_cannot_be_written_leaves_the_earlier_report(self):
+        report = os.path.join(self.share, "cad-01.json")
+        with open(report, encoding="utf-8") as earlier:
+            before = earlier.read()
+        environment = dict(os.environ, QORSIM_WORKSTATION=os.path.join(self.work, "cad-01.txt"))
+        for target in (os.path.join(self.work, "missing", "{host}.json"), self.share):
+            with self.subTest(target=target):
+                code, out, err = run("--output", target, environment=environment)
+                self.assertEqual((code, out), (2, ""))
+                self.assertEqual(len(err.splitlines()), 1)
+                self.assertIn(target.replace("{host}", "cad-01"), err)
+        with open(report, encoding="utf-8") as after:
+            self.assertEqual(after.read(), before)
+
+
+def Typed(cell, like):
+    """A CSV cell as the type of the discovery line's value it stands for."""
+    if like is None:
+        return None if cell == "" else cell
+    if isinstance(like, bool):
+        return {"true": True, "false": False}.get(cell, cell)
+    if isinstance(like, (int, float)):
+        return type(like)(cell)
+    return cell[1:] if cell.startswith("'") and cell[1:2] in "=+-@" else cell
+
+
+def Samples(exposition):
+    """The samples of a text exposition: name to a list of (labels, value)."""
+    from prometheus_client.parser import text_string_to_metric_families
+    found = {}
+    for family in text_string_to_metric_families(exposition):
+        for sample in family.samples:
+            found.setdefault(sample.name, []).append((sample.labels, sample.value))
+    return found
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,131 @@
+// Reports written to a folder: whole or not at all, under the name the pattern gives.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "fleet/files.h"
+#include "fleet/output.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FleetFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _Folder = fs::temp_directory_path() / ("fleet-files-" + std::to_string(::getpid()));
+    fs::remove_all(_Folder);
+    fs::create_directories(_Folder);
+  }
+  void TearDown() override { fs::remove_all(_Folder); }
+
+  std::string Path(const std::string& name) const { return (_Folder / name).string(); }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The names in the folder: nothing else may be left there.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(_Folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path _Folder;
+};
+
+TEST_F(FleetFiles, WriteReplacesTheFileAndLeavesNothingBeside) {
+  const std::string report = Path("host.json");
+  ASSERT_EQ(dumpconfig::WriteFileAtomically(report, "first\r\n"), "");
+  ASSERT_EQ(dumpconfig::WriteFileAtomically(report, std::string(200000, 'x')), "");
+  EXPECT_EQ(Contents(report), std::string(200000, 'x'));  // bytes as given, line ends untouched
+  EXPECT_EQ(Names(), std::vector<std::string>{"host.json"});
+  std::string read;
+  EXPECT_EQ(dumpconfig::ReadWholeFile(report, read), "");
+  EXPECT_EQ(read.size(), 200000u);
+}
+
+TEST_F(FleetFiles, FailuresNameTheReasonAndKeepTheEarlierFile) {
+  const std::string report = Path("host.json");
+  ASSERT_EQ(dumpconfig::WriteFileAtomically(report, "earlier"), "");
+  fs::create_directory(Path("folder"));
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {Path("missing/host.json"), "No such file or directory"},
+      {Path("host.json/inside.json"), "Not a directory"},
+      {Path("folder"), "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(dumpconfig::WriteFileAtomically(c.path, "new"), c.reason);
+  }
+  EXPECT_EQ(Contents(report), "earlier");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "host.json"}));
+  EXPECT_TRUE(fs::is_empty(Path("folder")));
+  std::string read;
+  EXPECT_EQ(dumpconfig::ReadWholeFile(Path("missing.json"), read), "No such file or directory");
+}
+
+// A write that fails half way (the file size limit stands in for a full disk) leaves the earlier
+// report as it was and no part of the new one.
+TEST_F(FleetFiles, WriteThatFailsHalfWayLeavesTheEarlierReport) {
+  const std::string report = Path("host.json");
+  ASSERT_EQ(dumpconfig::WriteFileAtomically(report, "earlier"), "");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error = dumpconfig::WriteFileAtomically(report, std::string(100000, 'n'));
+    ::_exit(error == "File too large" ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail for the size limit";
+  EXPECT_EQ(Contents(report), "earlier");
+  EXPECT_EQ(Names(), std::vector<std::string>{"host.json"});
+}
+
+TEST(FleetOutputPath, HostFillsThePatternAndStaysOneFileName) {
+  const struct {
+    const char* pattern;
+    const char* host;
+    const char* path;
+  } cases[] = {
+      {"\\\\share\\reports\\{host}.json", "WS-0042", "\\\\share\\reports\\WS-0042.json"},
+      {"{host}/{host}.prom", "ws1", "ws1/ws1.prom"},
+      {"report.json", "ws1", "report.json"},
+      {"out/{host}.json", "\xce\xb1\xce\xb8\xce\xae\xce\xbd\xce\xb1",
+       "out/\xce\xb1\xce\xb8\xce\xae\xce\xbd\xce\xb1.json"},
+      // Nothing from the machine reaches another folder.
+      {"out/{host}.json", "../etc/x", "out/.._etc_x.json"},
+      {"out/{host}.json", "a\\b:c*?\"<>|\n", "out/a_b_c_______.json"},
+      {"out/{host}.json", "..", "out/___.json"},
+      {"out/{host}.json", "", "out/_.json"},
+      {"out/{hos}{host", "ws1", "out/{hos}{host"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(dumpconfig::OutputPath(c.pattern, c.host), c.path) << c.pattern << " " << c.host;
+}
+
+TEST(FleetOutputPath, TemporaryFileIsHiddenBesideTheReport) {
+  EXPECT_EQ(dumpconfig::TemporaryPath("out/ws1.json", 42, 3), "out/.ws1.json.42-3.tmp");
+  EXPECT_EQ(dumpconfig::TemporaryPath("C:\\r\\ws1.json", 7, 0), "C:\\r\\.ws1.json.7-0.tmp");
+  EXPECT_EQ(dumpconfig::TemporaryPath("ws1.json", 7, 0), ".ws1.json.7-0.tmp");
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// bench_merge: dumpconfig.exe merge over folders of stored reports, each run a whole process
+// started with CreateProcessW, its output going to NUL: 1,000 and 10,000 reports made from one
+// report of this machine, every copy a host of its own. Writes the figures as one JSON document
+// to stdout: for each size the time and the merge's peak working set, and the ratio of the times.
+// Usage: bench_merge.exe REPORT.json FOLDER [--reps N] [--budget S]
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "harness.h"
+#include "platform/scoped_handle.h"
+#include "platform/win32.h"
+// After the platform's declarations, which it needs.
+#include <psapi.h>
+
+namespace {
+
+constexpr int kSizes[] = {1000, 10000};
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+std::wstring OwnDirectory() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring directory = path;
+  return directory.substr(0, directory.find_last_of(L'\\') + 1);
+}
+
+// Copies of the report, each under a host name and a report time of its own.
+bool MakeFleet(const bench::Json& report, const std::string& folder, int size) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  bench::Json copy = report;
+  for (int at = 0; at < size; ++at) {
+    char host[32];
+    std::snprintf(host, sizeof(host), "bench-%05d", at);
+    copy["report"]["host"] = host;
+    copy["report"]["generated"] = "2026-01-01T00:00:00Z";
+    std::ofstream out(folder + "\\" + host + ".json", std::ios::binary);
+    out << copy.dump(2) << "\n";
+    if (!out) return false;
+  }
+  return true;
+}
+
+// Runs a command to its end with its output thrown away; gives its exit code and the highest
+// working set seen while it ran (the system keeps no figures of a process that has ended).
+long RunMeasured(const std::wstring& command, std::size_t& peakBytes) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  qor::ScopedHandle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &inheritable, OPEN_EXISTING, 0, nullptr));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.Get();
+  PROCESS_INFORMATION process{};
+  std::wstring line = command;
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+    return -1;
+  qor::ScopedHandle processHandle(process.hProcess);
+  qor::ScopedHandle threadHandle(process.hThread);
+  peakBytes = 0;
+  while (WaitForSingleObject(processHandle.Get(), 5) == WAIT_TIMEOUT) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (GetProcessMemoryInfo(processHandle.Get(), &counters, sizeof(counters)) &&
+        counters.PeakWorkingSetSize > peakBytes)
+      peakBytes = counters.PeakWorkingSetSize;
+  }
+  DWORD exitCode = 0;
+  GetExitCodeProcess(processHandle.Get(), &exitCode);
+  return static_cast<long>(exitCode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<bench::Plan> plan = bench::ParsePlan(argc, argv, bench::Plan{1, 5, 20, 20.0}, error);
+  if (!plan || argc < 3) {
+    std::cerr << "bench_merge: " << (plan ? "usage: bench_merge.exe REPORT.json FOLDER [--reps N]" : error) << "\n";
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  const bench::Json report = bench::Json::parse(in, nullptr, false);
+  if (!report.is_object() || !report.contains("report")) {
+    std::cerr << "bench_merge: " << argv[1] << " is not a report of dumpconfig\n";
+    return 1;
+  }
+  const std::string folder = argv[2];
+  const std::wstring dumpconfig = L"\"" + OwnDirectory() + L"dumpconfig.exe\"";
+
+  bench::Json figures = bench::Json::object();
+  double medians[2] = {};
+  for (int index = 0; index < 2; ++index) {
+    const int size = kSizes[index];
+    const std::string fleet = folder + "\\" + std::to_string(size);
+    if (!MakeFleet(report, fleet, size)) {
+      std::cerr << "bench_merge: cannot write the reports into " << fleet << "\n";
+      return 1;
+    }
+    const std::wstring command = dumpconfig + L" merge \"" + Wide(fleet) + L"\" --format csv";
+    std::size_t peak = 0, highest = 0;
+    if (long code = RunMeasured(command, peak); code != 0) {
+      std::cerr << "bench_merge: dumpconfig.exe merge ended with " << code << "\n";
+      return 1;
+    }
+    std::vector<bench::Stats> stats = bench::Measure(*plan, {{[&] {
+                                                       RunMeasured(command, peak);
+                                                       highest = std::max(highest, peak);
+                                                     }}});
+    medians[index] = stats[0].medianMs;
+    bench::Json entry = stats[0].ToJson();
+    entry["peak_working_set_mb"] = static_cast<double>(highest) / (1 << 20);
+    figures[std::to_string(size)] = entry;
+  }
+  figures["ratio"] = medians[0] > 0 ? medians[1] / medians[0] : 0.0;
+  std::cout << bench::Json{{"merge", figures}}.dump(2) << "\n";
+  return 0;
+}

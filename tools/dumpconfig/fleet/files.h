@@ -1,0 +1,32 @@
+// Reports as files on a share: written whole or not at all, read without holding writers up.
+// Paths are UTF-8. Each function returns an empty text, or the system's reason for the failure.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dumpconfig {
+
+// Writes `bytes` to a new file in the folder of `path`, then renames it over `path`: a reader
+// sees the earlier file or the whole new one, never a part. On failure the new file is removed
+// and `path` is as it was.
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Reads the whole file, up to `limit` bytes: a larger one is refused ("it is larger than N MiB")
+// before it fills the memory. Other programs may go on writing, renaming over or deleting it
+// meanwhile.
+constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit = kNoLimit);
+
+// The message of a file over the limit.
+std::string TooLarge(std::size_t limit);
+
+// Standard output without the line-end translation of Windows' text mode, for the formats whose
+// line ends are their own (CSV's CRLF, the exposition format's LF). Nothing elsewhere.
+void KeepLineEnds();
+
+// The name of the temporary file beside `path` for the n-th attempt: hidden, ending in ".tmp",
+// so that a merge of the folder never takes it for a report.
+std::string TemporaryPath(const std::string& path, unsigned long process, unsigned attempt);
+
+}  // namespace dumpconfig

@@ -1,0 +1,78 @@
+// The files of a report on a POSIX system.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "fleet/files.h"
+
+namespace dumpconfig {
+
+namespace {
+constexpr unsigned kAttempts = 100;
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// errno, never 0 after a call that failed.
+int Failed() { return errno == 0 ? EIO : errno; }
+
+// The whole buffer, however the system splits the writes.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  std::string temporary;
+  int fd = -1;
+  // O_EXCL: a file of that name left by another writer is never written into.
+  for (unsigned attempt = 0; fd < 0 && attempt < kAttempts; ++attempt) {
+    temporary = TemporaryPath(path, static_cast<unsigned long>(::getpid()), attempt);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return Reason(errno);
+  }
+  if (fd < 0) return Reason(EEXIST);
+  int error = 0;
+  errno = 0;
+  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) error = Failed();
+  if (::close(fd) != 0 && error == 0) error = Failed();
+  if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = Failed();
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return Reason(error);
+  }
+  return {};
+}
+
+std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Reason(errno);
+  bytes.clear();
+  char chunk[65536];
+  int error = 0;
+  for (;;) {
+    ssize_t got = ::read(fd, chunk, sizeof(chunk));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+    if (bytes.size() > limit) {
+      ::close(fd);
+      return TooLarge(limit);
+    }
+  }
+  ::close(fd);
+  return error == 0 ? std::string() : Reason(error);
+}
+
+void KeepLineEnds() {}
+
+}  // namespace dumpconfig

@@ -1,0 +1,28 @@
+// The writers for many machines, each walking the declared table over one model per machine (and
+// its requirement verdicts, when rules were judged): CSV and the Prometheus text format.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fleet/csv.h"
+#include "model.h"
+#include "rules.h"
+
+namespace dumpconfig {
+
+// "processor.count GreaterEquals 8": a rule as its column, its metric and the summary name it.
+std::string RuleLabel(const Rule& rule);
+
+// CSV (RFC 4180, UTF-8): host and report time, the fixed settings (fleet/columns.h), then one
+// column per rule with its outcome. The header names the columns; a row is one machine.
+void WriteCsvHeader(const RulesFile* rules, std::ostream& out);
+std::vector<CsvField> CsvFields(const Model& model, const Judgement* judgement);
+void WriteCsvRow(const Model& model, const Judgement* judgement, std::ostream& out);
+
+// The Prometheus text format of one machine: a gauge per numeric fact in base units, the texts
+// as labels of dumpconfig_info, and dumpconfig_requirement_passed per rule.
+void WritePrometheus(const Model& model, const Judgement* judgement, std::ostream& out);
+
+}  // namespace dumpconfig

@@ -1,0 +1,9 @@
+// On the test bench the simulated machine's name, which the module reports.
+#include "fleet/host_name.h"
+#include "module_text.h"
+
+namespace dumpconfig {
+
+std::string HostName(QORDumpConfig& config) { return Text(config.GetHostName()); }
+
+}  // namespace dumpconfig

@@ -1,0 +1,302 @@
+#include "fleet/merge.h"
+
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "fleet/columns.h"
+#include "fleet/files.h"
+#include "fleet/fleet_reader.h"
+#include "fleet/fleet_writers.h"
+#include "fleet/html_page.h"
+#include "fleet/output.h"
+#include "language.h"
+#include "rules.h"
+#include "shown.h"
+#include "text.h"
+#include "text_encoding.h"
+#include "writers.h"
+
+namespace dumpconfig {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// What the fleet's views need of one machine; the model itself is let go after reading, so that
+// a fleet of thousands fits in little memory.
+struct Machine {
+  std::string path;
+  std::vector<CsvField> fields;    // host, report time, the fixed settings, each rule's outcome
+  std::vector<Outcome> outcomes;   // each rule's
+  std::vector<std::string> found;  // the value each rule found, or "not reported"
+};
+
+struct View {
+  FleetRead read;
+  std::vector<Machine> machines;
+  std::optional<RulesFile> rules;
+  std::string language;
+  struct RuleCount {
+    std::size_t failed = 0;
+    std::size_t notReported = 0;
+  };
+  std::vector<RuleCount> counts;  // one per rule
+  std::size_t machinesFailing = 0;
+};
+
+constexpr std::size_t kHostField = 0, kGeneratedField = 1, kFirstSettingField = 2;
+
+// A setting's cell as a person reads it: one the machine does not report says so.
+std::string CellShown(const CsvField& field) { return field.text.empty() ? "none" : field.text; }
+
+// "5 machines; 3 skipped (1 torn, 1 not JSON, 1 another schema); 1 older report of a host passed over".
+std::string ReadLine(const View& view) {
+  std::size_t counts[kSkipReasons] = {};
+  for (const SkippedFile& file : view.read.skipped) ++counts[static_cast<std::size_t>(file.reason)];
+  std::string line =
+      std::to_string(view.machines.size()) + (view.machines.size() == 1 ? " machine" : " machines");
+  if (!view.read.skipped.empty()) {
+    line += "; " + std::to_string(view.read.skipped.size()) + " skipped (";
+    const char* separator = "";
+    for (std::size_t at = 0; at < kSkipReasons; ++at)
+      if (counts[at] > 0) {
+        line += separator + std::to_string(counts[at]) + " " + SkipReasonName(static_cast<SkipReason>(at));
+        separator = ", ";
+      }
+    line += ")";
+  }
+  if (view.read.superseded > 0)
+    line += "; " + std::to_string(view.read.superseded) +
+            (view.read.superseded == 1 ? " older report" : " older reports") + " of a host passed over";
+  return line;
+}
+
+// "41 of 312 fail processor.count GreaterEquals 8 (3 not reported)".
+std::string RuleLine(const View& view, std::size_t rule) {
+  const View::RuleCount& count = view.counts[rule];
+  std::string line = std::to_string(count.failed) + " of " + std::to_string(view.machines.size()) + " fail " +
+                     RuleLabel(view.rules->rules[rule]);
+  if (count.notReported > 0) line += " (" + std::to_string(count.notReported) + " not reported)";
+  return line;
+}
+
+// The settings the fleet table shows of each machine: few enough for a terminal.
+const std::pair<const char*, const char*> kTableColumns[] = {
+    {"memory.physical_mib", "Memory MiB"},
+    {"processor.count", "CPUs"},
+    {"processor.clock_mhz", "MHz"},
+    {"system.os_version", "OS version"},
+    {"display.horizontal_resolution", "Width"},
+    {"display.vertical_resolution", "Height"},
+    {"opengl.found", "OpenGL"},
+    {"network.address_found", "Address"},
+};
+
+std::size_t FieldOf(const std::string& setting) {
+  const std::vector<Column>& columns = FixedColumns();
+  for (std::size_t at = 0; at < columns.size(); ++at)
+    if (columns[at].name == setting) return kFirstSettingField + at;
+  throw std::logic_error("undeclared setting " + setting);
+}
+
+void WriteFleetText(const View& view, std::ostream& out) {
+  out << "Fleet: " << ReadLine(view) << "\n\n";
+  std::vector<std::vector<std::string>> rows(1, {"Host", "Generated"});
+  for (const auto& column : kTableColumns) rows[0].push_back(column.second);
+  if (view.rules) rows[0].push_back("Rules failed");
+  for (const Machine& machine : view.machines) {
+    // Texts from the reports reach the terminal only as printable characters.
+    std::vector<std::string> row = {Printable(machine.fields[kHostField].text),
+                                    machine.fields[kGeneratedField].text};
+    for (const auto& column : kTableColumns)
+      row.push_back(Printable(CellShown(machine.fields[FieldOf(column.first)])));
+    if (view.rules) {
+      std::size_t failed = 0;
+      for (Outcome outcome : machine.outcomes) failed += outcome != Outcome::Pass;
+      row.push_back(std::to_string(failed) + " of " + std::to_string(machine.outcomes.size()));
+    }
+    rows.push_back(std::move(row));
+  }
+  WriteTable(rows, out);
+  if (!view.rules) return;
+  out << "\nRules of " << Printable(view.rules->path) << "\n";
+  for (std::size_t rule = 0; rule < view.rules->rules.size(); ++rule)
+    out << "  " << RuleLine(view, rule) << "\n";
+}
+
+void WriteFleetCsv(const View& view, bool header, std::ostream& out) {
+  if (header) WriteCsvHeader(view.rules ? &*view.rules : nullptr, out);
+  for (const Machine& machine : view.machines) WriteCsvRecord(out, machine.fields);
+}
+
+Json Summary(const View& view) {
+  Json skipped = Json::array();
+  for (const SkippedFile& file : view.read.skipped)
+    skipped.push_back(
+        {{"path", file.path}, {"reason", SkipReasonName(file.reason)}, {"detail", file.detail}});
+  Json summary = {{"machines", view.machines.size()},
+                  {"skipped", std::move(skipped)},
+                  {"superseded", view.read.superseded}};
+  if (!view.rules) return summary;
+  Json rules = Json::array();
+  for (std::size_t at = 0; at < view.rules->rules.size(); ++at) {
+    const Rule& rule = view.rules->rules[at];
+    rules.push_back({{"setting", rule.settingName},
+                     {"operator", OperatorName(rule.op)},
+                     {"operand", rule.operandText},
+                     {"passed", view.machines.size() - view.counts[at].failed},
+                     {"failed", view.counts[at].failed},
+                     {"not_reported", view.counts[at].notReported}});
+  }
+  summary["requirements"] = {
+      {"file", view.rules->path}, {"machines_failing", view.machinesFailing}, {"rules", std::move(rules)}};
+  return summary;
+}
+
+// A document's lines after the first, indented to stand inside another.
+std::string Indented(const std::string& text, std::size_t spaces) {
+  std::string indented;
+  for (char c : text) {
+    indented += c;
+    if (c == '\n') indented.append(spaces, ' ');
+  }
+  return indented;
+}
+
+// The summary, then each machine's report as dumpconfig --json writes it, read again from its file
+// one at a time. A file that changed meanwhile is named and left out.
+void WriteFleetJson(const View& view, std::ostream& out, std::ostream& err) {
+  out << "{\n  \"summary\": " << Indented(Summary(view).dump(2), 2) << ",\n  \"machines\": [";
+  const char* separator = "\n    ";
+  for (const Machine& machine : view.machines) {
+    Model model;
+    if (auto skipped = ReadMachine(machine.path, model)) {
+      err << "dumpconfig: " << Quoted(skipped->path)
+          << " changed while it was merged: " << Printable(skipped->detail) << "\n";
+      continue;
+    }
+    std::optional<Judgement> judgement;
+    if (view.rules) judgement = Judge(*view.rules, model, view.language);
+    out << separator << Indented(ReportDocument(model, judgement ? &*judgement : nullptr).dump(2), 4);
+    separator = ",\n    ";
+  }
+  out << "\n  ]\n}\n";
+}
+
+FleetPage::Kind KindOf(DataType type) {
+  if (type == DataType::Int64 || type == DataType::Double) return FleetPage::Kind::Number;
+  return type == DataType::Version ? FleetPage::Kind::Version : FleetPage::Kind::Text;
+}
+
+FleetPage::Mark MarkOf(Outcome outcome) {
+  if (outcome == Outcome::Pass) return FleetPage::Mark::Pass;
+  return outcome == Outcome::Fail ? FleetPage::Mark::Fail : FleetPage::Mark::NotReported;
+}
+
+// Machines by settings, or with rules machines by rules, each cell the value found.
+FleetPage Page(const View& view) {
+  FleetPage page;
+  page.title = std::to_string(view.machines.size()) + (view.machines.size() == 1 ? " machine" : " machines");
+  if (view.rules) page.title += " judged against " + view.rules->path;
+  page.notes.push_back(ReadLine(view));
+  page.columns = {{"host", FleetPage::Kind::Text}, {"generated", FleetPage::Kind::Text}};
+  if (view.rules) {
+    for (std::size_t at = 0; at < view.rules->rules.size(); ++at) {
+      const Rule& rule = view.rules->rules[at];
+      page.columns.push_back({RuleLabel(rule), KindOf(rule.type)});
+      page.rules.push_back(
+          {RuleLabel(rule), view.machines.size() - view.counts[at].failed, view.machines.size()});
+    }
+  } else {
+    for (const Column& column : FixedColumns())
+      page.columns.push_back({column.name, KindOf(column.fact->type)});
+  }
+  for (const Machine& machine : view.machines) {
+    std::vector<FleetPage::Cell> row = {{machine.fields[kHostField].text},
+                                        {machine.fields[kGeneratedField].text}};
+    if (view.rules) {
+      for (std::size_t at = 0; at < machine.outcomes.size(); ++at)
+        row.push_back({machine.found[at], MarkOf(machine.outcomes[at])});
+    } else {
+      for (std::size_t at = kFirstSettingField; at < kFirstSettingField + FixedColumns().size(); ++at)
+        row.push_back({CellShown(machine.fields[at])});
+    }
+    page.rows.push_back(std::move(row));
+  }
+  return page;
+}
+
+}  // namespace
+
+int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
+  View view;
+  if (!options.requirements.empty()) {
+    std::string error;
+    view.rules = ReadRules(options.requirements, error);
+    if (!view.rules) {
+      err << "dumpconfig: " << error << "\n";
+      return 2;
+    }
+    view.language = options.language.empty() ? UserLanguage() : options.language;
+    if (view.language.empty()) view.language = "en_US";
+  }
+  view.read = ReadFleet(options.paths, [&](std::size_t slot, const Model& model, const std::string& path) {
+    if (slot == view.machines.size()) view.machines.emplace_back();
+    Machine& machine = view.machines[slot];
+    machine.path = path;
+    std::optional<Judgement> judgement;
+    if (view.rules) judgement = Judge(*view.rules, model, view.language);
+    machine.fields = CsvFields(model, judgement ? &*judgement : nullptr);
+    machine.outcomes.clear();
+    machine.found.clear();
+    if (judgement)
+      for (const Verdict& verdict : judgement->verdicts) {
+        machine.outcomes.push_back(verdict.outcome);
+        machine.found.push_back(IsAbsent(verdict.found.value) ? OutcomeName(Outcome::NotReported)
+                                                              : Plain(verdict.found.value));
+      }
+  });
+  for (const SkippedFile& file : view.read.skipped)
+    err << "dumpconfig: skipped " << Quoted(file.path) << ": " << SkipReasonName(file.reason) << ": "
+        << Printable(file.detail) << "\n";
+  if (view.machines.empty()) {
+    err << "dumpconfig: merge: no report could be read\n";
+    return 2;
+  }
+  if (view.rules) {
+    view.counts.resize(view.rules->rules.size());
+    for (const Machine& machine : view.machines) {
+      bool failing = false;
+      for (std::size_t at = 0; at < machine.outcomes.size(); ++at) {
+        view.counts[at].failed += machine.outcomes[at] != Outcome::Pass;
+        view.counts[at].notReported += machine.outcomes[at] == Outcome::NotReported;
+        failing |= machine.outcomes[at] != Outcome::Pass;
+      }
+      view.machinesFailing += failing;
+    }
+  }
+
+  // To stdout a megabyte at a time; to a file whole or not at all.
+  std::ostringstream buffered;
+  ChunkedOutput chunks(out);
+  std::ostream chunked(&chunks);
+  std::ostream& target = options.output.empty() ? chunked : buffered;
+  if (options.output.empty() && options.format == "csv") KeepLineEnds();
+  if (options.format == "csv")
+    WriteFleetCsv(view, !options.noHeader, target);
+  else if (options.format == "json")
+    WriteFleetJson(view, target, err);
+  else
+    WriteFleetText(view, target);
+  target.flush();
+  if (!options.output.empty() && !WriteReportFile(options.output, buffered.str(), err)) return 2;
+  if (!options.html.empty()) {
+    std::ostringstream page;
+    WriteHtmlPage(page, Page(view));
+    if (!WriteReportFile(options.html, page.str(), err)) return 2;
+  }
+  return view.machinesFailing > 0 ? 1 : 0;
+}
+
+}  // namespace dumpconfig

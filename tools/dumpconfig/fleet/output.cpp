@@ -1,0 +1,60 @@
+#include "fleet/output.h"
+
+#include "fleet/files.h"
+#include "text_encoding.h"
+
+namespace dumpconfig {
+
+namespace {
+constexpr std::string_view kPlaceholder = "{host}";
+
+std::string FileNamePart(std::string_view host) {
+  std::string part;
+  for (char c : host) {
+    bool forbidden = static_cast<unsigned char>(c) < 0x20 ||
+                     std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+    part.push_back(forbidden ? '_' : c);
+  }
+  if (part.empty() || part.find_first_not_of('.') == std::string::npos) part.assign(part.size() + 1, '_');
+  return part;
+}
+}  // namespace
+
+std::string OutputPath(std::string_view pattern, std::string_view host) {
+  std::string path;
+  const std::string part = FileNamePart(host);
+  for (std::size_t at = pattern.find(kPlaceholder); at != std::string_view::npos;
+       at = pattern.find(kPlaceholder)) {
+    path.append(pattern.substr(0, at)).append(part);
+    pattern.remove_prefix(at + kPlaceholder.size());
+  }
+  return path.append(pattern);
+}
+
+bool WriteReportFile(const std::string& path, const std::string& text, std::ostream& err) {
+  const std::string reason = WriteFileAtomically(path, text);
+  if (reason.empty()) return true;
+  err << "dumpconfig: cannot write " << Quoted(path) << ": " << Printable(reason) << "\n";
+  return false;
+}
+
+ChunkedOutput::ChunkedOutput(std::ostream& out) : _Out(out), _Buffer(1 << 20, '\0') {
+  setp(_Buffer.data(), _Buffer.data() + _Buffer.size());
+}
+
+ChunkedOutput::~ChunkedOutput() { sync(); }
+
+ChunkedOutput::int_type ChunkedOutput::overflow(int_type c) {
+  if (sync() != 0) return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+  return traits_type::not_eof(c);
+}
+
+int ChunkedOutput::sync() {
+  _Out.write(pbase(), pptr() - pbase());
+  _Out.flush();
+  setp(_Buffer.data(), _Buffer.data() + _Buffer.size());
+  return _Out ? 0 : -1;
+}
+
+}  // namespace dumpconfig

@@ -1,0 +1,43 @@
+// Finding and reading the stored reports a merge is given: files as they are, folders for the
+// reports they hold, each file either taken or skipped with the reason.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model.h"
+
+namespace dumpconfig {
+
+// A stored report as parsed. Its keys are looked up, never written back in order, so the faster
+// form of the library serves.
+using Document = nlohmann::json;
+
+// Why a file was not taken; the summary counts each kind.
+enum class SkipReason { Unreadable, Torn, NotJson, NotAReport, OtherSchema };
+constexpr std::size_t kSkipReasons = 5;
+const char* SkipReasonName(SkipReason reason);  // "unreadable", "torn", ...
+
+struct SkippedFile {
+  std::string path;
+  SkipReason reason;
+  std::string detail;  // what exactly, for the line on stderr
+};
+
+// The report files the paths name, in order: a file as given; of a folder, the files ending in
+// ".json" in it and its subfolders, in name order (an atomic writer's temporary files end in
+// ".tmp" and are never taken). A path that names nothing is skipped as unreadable.
+std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
+                                         std::vector<SkippedFile>& skipped);
+
+// Reads one stored report: its document and its "report" object when it is a whole report of
+// `schema`, otherwise the reason it is skipped.
+std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Document& document,
+                                          Header& header);
+// The same for a report's bytes, read from `path`.
+std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::string& path, int schema,
+                                       Document& document, Header& header);
+
+}  // namespace dumpconfig

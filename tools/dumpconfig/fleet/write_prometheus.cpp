@@ -1,0 +1,141 @@
+#include <cmath>
+#include <sstream>
+
+#include "fleet/fleet_writers.h"
+#include "fleet/prometheus.h"
+#include "shown.h"
+
+namespace dumpconfig {
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A numeric fact as a gauge: its name in base units and the factor that takes its value there.
+struct Gauge {
+  std::string name;
+  std::string help;
+  double scale = 1;
+};
+
+// A size in bits would be wanted in bytes; a colour depth is no size.
+const std::pair<const char*, const char*> kRenamed[] = {
+    {"display.bits_per_pixel", "dumpconfig_display_colour_depth"},
+};
+
+Gauge GaugeOf(const Section& section, const Table* table, const Fact& fact) {
+  std::string prefix = std::string("dumpconfig_") + section.key + "_";
+  if (table != nullptr && *table->key != 0) prefix += std::string(table->key) + "_";
+  std::string key = fact.key;
+  Gauge gauge{"", fact.meaning, 1};
+  const struct {
+    Unit unit;
+    const char* suffix;
+    const char* base;
+    double scale;
+  } kUnits[] = {{Unit::MiB, "_mib", "_bytes", 1048576.0},
+                {Unit::MHz, "_mhz", "_hertz", 1e6},
+                {Unit::Hz, "_hz", "_hertz", 1}};
+  for (const auto& unit : kUnits)
+    if (fact.unit == unit.unit && EndsWith(key, unit.suffix)) {
+      key = key.substr(0, key.size() - std::string(unit.suffix).size()) + unit.base;
+      gauge.scale = unit.scale;
+      // "physical memory in MiB" becomes "physical memory in bytes".
+      const std::size_t in = gauge.help.rfind(" in ");
+      if (in != std::string::npos) gauge.help.erase(in);
+      gauge.help += std::string(" in ") + (unit.base + 1);
+    }
+  if (fact.type == DataType::DateTime) {
+    key += "_seconds";
+    gauge.help += " (seconds since 1970)";
+  }
+  // A gauge may not end in _count, which the format keeps for summaries: a number of things is
+  // named for the things, as its label says ("Processors").
+  if (key == "count" || EndsWith(key, "_count")) {
+    std::string words = PrometheusName(fact.label, false);
+    if (words.compare(0, std::string(section.key).size(), section.key) == 0) prefix = "dumpconfig_";
+    key = words;
+  }
+  gauge.name = prefix + key;
+  // Names the format's conventions refuse, which no rule above mends.
+  for (const auto& [setting, name] : kRenamed)
+    if (SettingPattern(section, table, fact) == setting) gauge.name = name;
+  return gauge;
+}
+
+// The number a gauge carries for a value, or none for a text.
+std::optional<std::string> Sample(const Value& value, double scale) {
+  if (const auto* number = std::get_if<std::int64_t>(&value))
+    return scale == 1 ? PrometheusValue(*number) : PrometheusValue(static_cast<double>(*number) * scale);
+  if (const auto* number = std::get_if<double>(&value)) return PrometheusValue(*number * scale);
+  if (const auto* flag = std::get_if<bool>(&value)) return std::string(*flag ? "1" : "0");
+  if (const auto* date = std::get_if<DateTime>(&value)) return PrometheusValue(date->seconds);
+  return std::nullopt;
+}
+
+bool IsText(DataType type) { return type == DataType::String || type == DataType::Version; }
+
+}  // namespace
+
+void WritePrometheus(const Model& model, const Judgement* judgement, std::ostream& out) {
+  PrometheusGauges gauges;
+  PrometheusGauges::Labels info = {{"host", model.header.host},
+                                   {"report_schema", std::to_string(model.header.schema)},
+                                   {"report_tool_version", model.header.toolVersion}};
+  gauges.Add("dumpconfig_report_generated_seconds", "When the report was made (seconds since 1970)", {},
+             PrometheusValue(model.header.generated.seconds));
+  for (const SectionValues& values : model.sections) {
+    if (values.presence != Presence::Reported) continue;
+    const Section& section = *values.section;
+    for (std::size_t at = 0; at < section.facts.size(); ++at) {
+      const Fact& fact = section.facts[at];
+      const Value& value = values.facts[at].value;
+      if (IsAbsent(value)) continue;
+      if (IsText(fact.type)) {
+        info.push_back({std::string(section.key) + "_" + fact.key, Plain(value)});
+      } else {
+        const Gauge gauge = GaugeOf(section, nullptr, fact);
+        gauges.Add(gauge.name, gauge.help, {}, *Sample(value, gauge.scale));
+      }
+    }
+    for (const TableValues& table : values.tables)
+      for (const RowValues& row : table.rows) {
+        const Table& declared = *table.table;
+        const std::string rowLabel = declared.rowKey != nullptr ? declared.rowKey : "index";
+        PrometheusGauges::Labels texts = {{rowLabel, row.key}};
+        for (std::size_t at = 0; at < declared.columns.size(); ++at) {
+          const Fact& column = declared.columns[at];
+          const Value& value = row.cells[at].value;
+          if (!IsRowSetting(declared, column) || IsAbsent(value)) continue;
+          if (IsText(column.type)) {
+            texts.push_back({column.key, Plain(value)});
+          } else {
+            const Gauge gauge = GaugeOf(section, &declared, column);
+            gauges.Add(gauge.name, gauge.help, {{rowLabel, row.key}}, *Sample(value, gauge.scale));
+          }
+        }
+        if (texts.size() > 1) {
+          std::string name = std::string("dumpconfig_") + section.key + (*declared.key != 0 ? "_" : "") +
+                             declared.key + "_info";
+          gauges.Add(name, std::string("Texts of each row of ") + section.title + ", as labels",
+                     std::move(texts), "1");
+        }
+      }
+  }
+  gauges.Add("dumpconfig_info", "Texts of the report, as labels", std::move(info), "1");
+  if (judgement != nullptr)
+    for (const Verdict& verdict : judgement->verdicts) {
+      const Rule& rule = *verdict.rule;
+      gauges.Add(
+          "dumpconfig_requirement_passed",
+          "1 when the machine meets the rule, 0 when it fails it or does not report the setting",
+          {{"setting", rule.settingName}, {"operator", OperatorName(rule.op)}, {"operand", rule.operandText}},
+          verdict.outcome == Outcome::Pass ? "1" : "0");
+    }
+  gauges.Write(out);
+}
+
+}  // namespace dumpconfig
