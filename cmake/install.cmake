@@ -1,6 +1,7 @@
 # cmake --install lays out include/, lib/ and bin/, and the CMake package in
-# lib/cmake/QORDumpConfig; on Windows bin/ also receives the compiler's runtime DLLs, so that it
-# runs as it is. Two components: "bin", what runs (the portable ZIP and the MSI's program
+# lib/cmake/QORDumpConfig; on Windows bin/ also receives the compiler's runtime DLLs. The DLLs and
+# dumpconfig.exe carry the runtime linked in and load none of them; they are there for programs
+# built against the tree with the compiler's default shared runtime, such as the example. Two components: "bin", what runs (the portable ZIP and the MSI's program
 # feature), and "sdk", what a caller builds with (the MSI's SDK feature).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -33,9 +34,17 @@ if(WIN32)
     if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
       message(FATAL_ERROR "mingw-w64 runtime ${dll} not found")
     endif()
-    list(APPEND QOR_RUNTIME_DLLS ${path})
-    # Beside the build's own programs too, so tests and scripts/run work from the build tree.
-    file(COPY ${path} DESTINATION ${CMAKE_BINARY_DIR}/bin)
+    # Stripped of their debug sections (most of their size), beside the build's own programs
+    # too, for a caller's program run from the build tree.
+    set(stripped ${CMAKE_BINARY_DIR}/bin/${dll})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    if(${path} IS_NEWER_THAN ${stripped})
+      execute_process(COMMAND ${CMAKE_STRIP} --strip-all ${path} -o ${stripped} RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "${dll} could not be stripped")
+      endif()
+    endif()
+    list(APPEND QOR_RUNTIME_DLLS ${stripped})
   endforeach()
   install(FILES ${QOR_RUNTIME_DLLS} DESTINATION bin COMPONENT bin)
 endif()

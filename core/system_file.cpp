@@ -1,6 +1,7 @@
 #include "core/system_file.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstring>
 
 #include "QORSystemInfo.h"
 #include "platform/scoped_local_block.h"
@@ -8,37 +9,41 @@
 
 namespace qor {
 
-namespace {
-constexpr std::size_t kMaxPath8 = 255;
-}
-
-std::optional<std::string> SystemDirectoryPrefix() {
+SystemDirectory::SystemDirectory() {
   WCHAR directory[MAX_PATH] = {};
   UINT length = GetSystemDirectoryW(directory, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return std::nullopt;
-  std::string prefix = LowBytesToFirstZero(directory, length);
-  prefix.push_back('\\');
-  return prefix;
+  if (length == 0 || length >= MAX_PATH) return;
+  _Prefix = LowBytesToFirstZero(directory, length);
+  _Prefix->push_back('\\');
 }
 
-std::optional<std::string> SystemFilePath(const std::optional<std::string>& prefix, const std::string& name) {
-  if (!prefix || prefix->size() + name.size() > kMaxPath8) return std::nullopt;
-  return *prefix + name;
+std::optional<SystemFilePath> SystemDirectory::PathOf(std::string_view name) const {
+  if (!_Prefix || _Prefix->size() + name.size() > kMaxPath8) return std::nullopt;
+  SystemFilePath path;
+  const std::size_t length = _Prefix->size() + name.size();
+  std::memcpy(path.narrow, _Prefix->data(), _Prefix->size());
+  std::memcpy(path.narrow + _Prefix->size(), name.data(), name.size());
+  path.narrow[length] = 0;
+  WidenInto(std::string_view(path.narrow, length + 1), path.wide);
+  return path;
 }
 
-std::optional<long long> FileTime(const std::string& path) {
+std::optional<long long> FileTime(const SystemFilePath& path) {
   ScopedLocalBlock record = AllocateLocalBlock(sizeof(QORFileInfo));
   auto* info = BlockAs<QORFileInfo>(record);
-  if (QORGetFileInfo(path.c_str(), info) == -1) return std::nullopt;
+  if (QORGetFileInfo(path.narrow, info) == -1) return std::nullopt;
   return info->LastWriteTime;
 }
 
 std::string DottedVersion(DWORD versionMS, DWORD versionLS) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%i.%i.%i.%i", static_cast<int>(HIWORD(versionMS)),
-                static_cast<int>(LOWORD(versionMS)), static_cast<int>(HIWORD(versionLS)),
-                static_cast<int>(LOWORD(versionLS)));
-  return text;
+  // Each half is 0 to 65535, written in decimal as "%i" writes it.
+  char text[24];
+  char* end = text;
+  for (WORD half : {HIWORD(versionMS), LOWORD(versionMS), HIWORD(versionLS), LOWORD(versionLS)}) {
+    if (end != text) *end++ = '.';
+    end = std::to_chars(end, text + sizeof(text), half).ptr;
+  }
+  return std::string(text, end);
 }
 
 }  // namespace qor

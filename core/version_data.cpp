@@ -6,11 +6,11 @@
 
 namespace qor {
 
-VersionData::VersionData(const WideText& path) {
-  _Size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
+VersionData::VersionData(const WCHAR* path) {
+  _Size = GetFileVersionInfoSizeW(path, nullptr);
   if (_Size == 0) return;
   _Block = AllocateLocalBlock(_Size);
-  _Read = GetFileVersionInfoW(path.c_str(), 0, _Size, _Block.Get()) != FALSE;
+  _Read = GetFileVersionInfoW(path, 0, _Size, _Block.Get()) != FALSE;
   if (!_Read) _Block.Reset();  // an unread block is given back at once
 }
 
@@ -52,8 +52,8 @@ std::optional<std::string> VersionData::Text(const char* subBlock) const {
   LPVOID value = nullptr;
   UINT length = 0;
   if (!VerQueryValueA(_Block.Get(), subBlock, &value, &length)) return std::nullopt;
-  std::string text(static_cast<const char*>(value), BytesInBlock(value, length));
-  return text.substr(0, text.find('\0'));
+  const char* text = static_cast<const char*>(value);
+  return std::string(text, std::find(text, text + BytesInBlock(value, length), '\0'));
 }
 
 }  // namespace qor

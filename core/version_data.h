@@ -12,7 +12,7 @@ namespace qor {
 class VersionData {
  public:
   // Asks for the size of the file's version data and, when there is any, reads it.
-  explicit VersionData(const WideText& path);
+  explicit VersionData(const WCHAR* path);
 
   // The file reports version data (it may still be unreadable).
   bool HasResource() const { return _Size != 0; }

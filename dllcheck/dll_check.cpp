@@ -7,7 +7,6 @@
 #include "QORToken.h"
 #include "core/system_file.h"
 #include "core/version_data.h"
-#include "platform/text.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ struct MinimumVersion {
 // "6.00.8267.0" gives the high half 6 << 16 plus 00 and the low half 8267 << 16 plus 0. The
 // arithmetic is unsigned 32-bit, so a field of 32768 or more keeps its place in the order; a
 // second field above 65535 carries into the upper 16 bits.
-MinimumVersion ParseDLLVersion(QORUnicodeString text) {
+MinimumVersion ParseDLLVersion(const QORUnicodeString& text) {
   auto tokens = std::make_unique<QORToken>(text);
   std::optional<long> fields[4];
   for (auto& field : fields) {
@@ -48,16 +47,26 @@ QORDLLCheck::Status VersionStatus(const MinimumVersion& minimum, DWORD versionMS
   return QORDLLCheck::Meets;
 }
 
+// The next white-space-delimited word, empty once the text is used up: what `list >> word`
+// reads, taken from the stream's buffer without the formatted-input machinery around it. The
+// read position advances just as far, so a copy of the object still gets the unread rest.
 std::string NextWord(std::istream& list) {
+  auto isSpace = [](int c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  std::streambuf& text = *list.rdbuf();
+  int c = text.sgetc();
+  while (c != std::char_traits<char>::eof() && isSpace(c)) c = text.snextc();
   std::string word;
-  list >> word;
+  while (c != std::char_traits<char>::eof() && !isSpace(c)) {
+    word.push_back(static_cast<char>(c));
+    c = text.snextc();
+  }
   return word;
 }
 
 }  // namespace
 
 void QORDumpConfig::CheckDLL(CheckDLLStatus* statuses[]) {
-  const std::optional<std::string> prefix = qor::SystemDirectoryPrefix();
+  const qor::SystemDirectory directory;
   std::stringstream& list = *_DllList.Get();
   for (int j = 0; j < _NbDLL; ++j) {
     CheckDLLStatus* record = statuses[j];
@@ -73,18 +82,18 @@ void QORDumpConfig::CheckDLL(CheckDLLStatus* statuses[]) {
     }
 
     // No system directory, or a path too long: the DLL counts as missing.
-    std::optional<std::string> path = qor::SystemFilePath(prefix, name);
+    std::optional<qor::SystemFilePath> path = directory.PathOf(name);
     if (!path) {
       if (record != nullptr) record->_Status = QORDLLCheck::MissingOrTooEarly;
       continue;
     }
-    qor::VersionData data(qor::Widen<WCHAR>(*path));
+    qor::VersionData data(path->wide);
     if (data.HasResource()) {
       DWORD versionMS = 0;
       DWORD versionLS = 0;
       if (!data.FixedFileVersion(&versionMS, &versionLS)) continue;
       if (record != nullptr) {
-        record->_Status = VersionStatus(ParseDLLVersion(minVersion.c_str()), versionMS, versionLS);
+        record->_Status = VersionStatus(ParseDLLVersion(record->_MinVersion), versionMS, versionLS);
         record->_FoundVersion = qor::DottedVersion(versionMS, versionLS).c_str();
       }
       continue;

@@ -36,16 +36,16 @@ QORUnicodeString CtimeText(long long seconds) {
 }  // namespace
 
 int QORDumpConfig::GetVersion(char* fileName) {
-  std::optional<std::string> prefix = qor::SystemDirectoryPrefix();
+  const qor::SystemDirectory directory;
   _ProductVersion = "";
   _FileVersion = "";
   _File = "";
   _Date = "";
   _VersionFileName = fileName;
-  std::optional<std::string> path = qor::SystemFilePath(prefix, QORUnicodeString(fileName).ConvertToChar());
+  std::optional<qor::SystemFilePath> path = directory.PathOf(_VersionFileName.ConvertToChar());
   if (!path) return 0;  // no system directory, or a path too long: the file counts as missing
 
-  qor::VersionData data(qor::Widen<WCHAR>(*path));
+  qor::VersionData data(path->wide);
   if (data.HasResource()) {
     if (!data.IsRead()) return 0;
     _ProductVersion = TranslatedText(data, "ProductVersion");

@@ -1,11 +1,13 @@
 #include "graphics/opengl_library.h"
 
+#include "platform/entry_point.h"
+
 namespace qor {
 
 namespace {
 template <typename Entry>
 bool Take(HMODULE library, const char* name, Entry* entry) {
-  *entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+  *entry = EntryPoint<Entry>(library, name);
   return *entry != nullptr;
 }
 }  // namespace

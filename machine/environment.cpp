@@ -1,4 +1,6 @@
 // The environment listing of the process, as one string.
+#include <utility>
+
 #include "QORDumpConfig.h"
 #include "QORSysEnv.h"
 
@@ -8,6 +10,6 @@ QORListValQORUnicodeString QORDumpConfig::GetRegistryVariables() {
   QORUnicodeString listing;
   QORSysEnvManager manager;
   if (QORSysEnv* environment = manager.GetMainEnv()) environment->List(listing, QORSysEnv::NameValuePairs);
-  variables.Append(listing);
+  variables.Append(std::move(listing));
   return variables;
 }

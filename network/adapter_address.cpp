@@ -1,8 +1,10 @@
 #include "network/adapter_address.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "network/hardware_address.h"
 #include "platform/scoped_handle.h"
-#include "platform/text.h"
 
 namespace qor {
 
@@ -15,11 +17,15 @@ constexpr WCHAR kDevicePrefix[] = QOR_W("\\\\.\\");
 int QueryAdapterAddress(const WCHAR* serviceName, QORUnicodeString& address) {
   // The device path, terminator included, must fit MAX_PATH; a longer name is not cut down to
   // what would be another device's name, it is a device that cannot be opened.
-  WideText path(kDevicePrefix);
-  path += serviceName;
-  if (path.size() + 1 > MAX_PATH) return kAddressDeviceNotOpened;
+  WCHAR path[MAX_PATH];
+  WCHAR* end = std::copy(std::begin(kDevicePrefix), std::end(kDevicePrefix) - 1, path);
+  for (const WCHAR* unit = serviceName; *unit != 0; ++unit) {
+    if (end == path + MAX_PATH - 1) return kAddressDeviceNotOpened;
+    *end++ = *unit;
+  }
+  *end = 0;
 
-  ScopedHandle device(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  ScopedHandle device(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, 0, nullptr));
   if (!device.IsValid()) return kAddressDeviceNotOpened;
 

@@ -1,6 +1,7 @@
 // CheckNetworkAdapterEx: the adapters of the network-cards key with their drivers' addresses,
 // or the NetBIOS fallback where that key is not used or gives no address.
 #include <algorithm>
+#include <iterator>
 
 #include "QORDumpConfig.h"
 #include "network/adapter_address.h"
@@ -42,13 +43,15 @@ WalkEnd WalkNetworkCards(int& status, bool& addressRead, QORListValQORUnicodeStr
   WCHAR name[MAX_PATH];
   // Any failure of the enumeration, its end included, ends the walk normally.
   for (DWORD index = 0; RegEnumKeyW(cards.Get(), index, name, MAX_PATH) == ERROR_SUCCESS; ++index) {
-    qor::WideText path(kNetworkCards);
-    path += QOR_W('\\');
-    path.append(name, std::find(name, name + MAX_PATH, WCHAR{0}));
+    // The cards key, a backslash and the name (up to its terminator, if any) on the stack.
+    WCHAR path[std::size(kNetworkCards) + MAX_PATH + 1];
+    WCHAR* end = std::copy(std::begin(kNetworkCards), std::end(kNetworkCards) - 1, path);
+    *end++ = QOR_W('\\');
+    *std::copy(name, std::find(name, name + MAX_PATH, WCHAR{0}), end) = 0;
 
     // Declared after `cards`, so an early return closes the adapter's key first.
     qor::ScopedRegKey adapter;
-    if (qor::OpenRegKeyWithDefaultAccess(adapter, HKEY_LOCAL_MACHINE, path.c_str()) != ERROR_SUCCESS) {
+    if (qor::OpenRegKeyWithDefaultAccess(adapter, HKEY_LOCAL_MACHINE, path) != ERROR_SUCCESS) {
       status = QORNetworkCheck::AdapterKeyNotOpened;
       return WalkEnd::Stopped;
     }
@@ -68,7 +71,7 @@ WalkEnd WalkNetworkCards(int& status, bool& addressRead, QORListValQORUnicodeStr
       addressRead = true;
     else
       status = result + kQueryStatusOffset;
-    addresses.Append(address);
+    addresses.Append(std::move(address));
   }
   return WalkEnd::Finished;
 }

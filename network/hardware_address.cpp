@@ -1,15 +1,15 @@
 #include "network/hardware_address.h"
 
-#include <cstdio>
-
 namespace qor {
 
 HardwareAddressText FormatHardwareAddress(const BYTE address[6], HexCase letters) {
+  const char* digits = letters == HexCase::Upper ? "0123456789ABCDEF" : "0123456789abcdef";
   HardwareAddressText text{};
-  const char* format =
-      letters == HexCase::Upper ? "%02X-%02X-%02X-%02X-%02X-%02X" : "%02x-%02x-%02x-%02x-%02x-%02x";
-  std::snprintf(text.data(), text.size(), format, address[0], address[1], address[2], address[3], address[4],
-                address[5]);
+  for (int at = 0; at < 6; ++at) {
+    text[3 * at] = digits[address[at] >> 4];
+    text[3 * at + 1] = digits[address[at] & 0xF];
+    if (at < 5) text[3 * at + 2] = '-';
+  }
   return text;
 }
 

@@ -4,11 +4,15 @@
 
 #include "QORDumpConfigStatus.h"
 #include "network/hardware_address.h"
+#include "platform/entry_point.h"
+#include "platform/scoped_library.h"
 #include "platform/win32.h"
 
 namespace qor {
 
 namespace {
+
+using NetbiosEntry = decltype(&::Netbios);
 
 // The adapter_type values of ADAPTER_STATUS that have a status of their own.
 constexpr UCHAR kEthernetAdapter = 0xFE;
@@ -40,13 +44,17 @@ void RunNetbiosFallback(int& status, QORListValQORUnicodeString& addresses,
   // An all-zero address is no address until another one has been seen.
   HardwareAddressText previous = {"00-00-00-00-00-00"};
 
+  // netapi32 is loaded for this path alone and given back when it returns. A system without it
+  // enumerates no LANA, and that is what it reports.
+  ScopedLibrary netapi(LoadLibraryW(QOR_W("netapi32")));
+  const NetbiosEntry netbios = EntryPoint<NetbiosEntry>(netapi.Get(), "Netbios");
   LANA_ENUM lanas;
   std::memset(&lanas, 0, sizeof(lanas));
   NCB ncb;
   Prepare(ncb, NCBENUM, 0);
   ncb.ncb_buffer = reinterpret_cast<PUCHAR>(&lanas);
   ncb.ncb_length = sizeof(lanas);
-  if (Netbios(&ncb) != NRC_GOODRET || lanas.length == 0) {
+  if (netbios == nullptr || netbios(&ncb) != NRC_GOODRET || lanas.length == 0) {
     status = QORNetworkCheck::NoLanaOrOtherAdapter;
     return;
   }
@@ -55,7 +63,7 @@ void RunNetbiosFallback(int& status, QORListValQORUnicodeString& addresses,
   for (int at = 0; at < lanas.length; ++at) {
     UCHAR lana = lanas.lana[at];
     Prepare(ncb, NCBRESET, lana);
-    if (Netbios(&ncb) != NRC_GOODRET) {
+    if (netbios(&ncb) != NRC_GOODRET) {
       status = QORNetworkCheck::ResetFailed;
       continue;
     }
@@ -67,7 +75,7 @@ void RunNetbiosFallback(int& status, QORListValQORUnicodeString& addresses,
     ncb.ncb_callname[0] = '*';  // the local adapter
     ncb.ncb_buffer = reinterpret_cast<PUCHAR>(&adapter);
     ncb.ncb_length = sizeof(adapter);
-    if (Netbios(&ncb) != NRC_GOODRET) {
+    if (netbios(&ncb) != NRC_GOODRET) {
       status = QORNetworkCheck::AdapterStatusFailed;
       continue;
     }

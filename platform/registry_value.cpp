@@ -1,11 +1,15 @@
 #include "platform/registry_value.h"
 
+#include <algorithm>
+
 namespace qor {
 
 namespace {
 
-// How often a value that keeps growing between the size query and the read is asked for again.
+// How often a value longer than the buffer, or one that keeps growing, is asked for again.
 constexpr int kWholeReadAttempts = 4;
+// Room for the values read whole (names, identifiers), so that most take a single read.
+constexpr DWORD kFirstReadBytes = 512;
 
 // RegQueryValueExW into `buffer`, with the count it reports trusted only as far as the buffer goes.
 LSTATUS QueryValue(HKEY key, const WCHAR* name, DWORD* type, BYTE* buffer, DWORD capacity, DWORD* bytes) {
@@ -30,15 +34,17 @@ std::optional<DWORD> ReadRegistryValue(HKEY key, const WCHAR* name, BYTE* buffer
 }
 
 std::optional<RegistryData> ReadWholeRegistryValue(HKEY key, const WCHAR* name) {
+  RegistryData data;
+  data.bytes.resize(kFirstReadBytes);
   for (int attempt = 0; attempt < kWholeReadAttempts; ++attempt) {
-    std::optional<DWORD> size = RegistryValueSize(key, name);
-    if (!size) return std::nullopt;
-    RegistryData data;
-    data.bytes.resize(*size + 2);
+    // A read that does not fit reports the size the value needs; the next read is made at that.
     DWORD read = 0;
     LSTATUS status =
         QueryValue(key, name, &data.type, data.bytes.data(), static_cast<DWORD>(data.bytes.size()), &read);
-    if (status == ERROR_MORE_DATA) continue;
+    if (status == ERROR_MORE_DATA) {
+      data.bytes.resize(std::max<std::size_t>(read, data.bytes.size()));
+      continue;
+    }
     if (status != ERROR_SUCCESS) return std::nullopt;
     data.bytes.resize(read);
     return data;

@@ -28,8 +28,9 @@ struct RegistryData {
   std::vector<BYTE> bytes;
 };
 
-// The whole value, whatever its size: its size is asked for, then it is read, and asked for again
-// when it grew in between. None when it cannot be read.
+// The whole value, whatever its size: read at once into room for the usual values, and again at
+// the size a read that did not fit reports (a few times, should it keep growing). None when it
+// cannot be read.
 std::optional<RegistryData> ReadWholeRegistryValue(HKEY key, const WCHAR* name);
 
 }  // namespace qor

@@ -21,9 +21,9 @@ std::string LowBytes(const WCHAR* units, std::size_t count, AtZero atZero, std::
 }  // namespace
 
 std::string Narrow(std::u16string_view text) {
-  std::string narrow;
-  narrow.reserve(text.size());
-  for (char16_t unit : text) narrow.push_back(unit <= 0xFF ? static_cast<char>(unit) : '?');
+  std::string narrow(text.size(), '\0');
+  for (std::size_t at = 0; at < text.size(); ++at)
+    narrow[at] = text[at] <= 0xFF ? static_cast<char>(text[at]) : '?';
   return narrow;
 }
 

@@ -22,12 +22,25 @@ inline const char16_t* AsUtf16(const WCHAR* text) { return reinterpret_cast<cons
 
 // Each byte becomes the code unit of the same value: the exact inverse of Narrow for every byte,
 // so a path with spaces or bytes above 0x7F names the same file in both forms. Unit is char16_t
-// for QX0BASE's strings or WCHAR for a platform call.
+// for QX0BASE's strings or WCHAR for a platform call. This form writes text.size() units into
+// `wide` and terminates nothing.
+template <typename Unit = char16_t>
+void WidenInto(std::string_view text, Unit* wide) {
+  for (std::size_t at = 0; at < text.size(); ++at)
+    wide[at] = static_cast<Unit>(static_cast<unsigned char>(text[at]));
+}
+
+// The same into a string, which keeps the room it has, or into a string of its own.
+template <typename Unit = char16_t>
+void WidenInto(std::string_view text, std::basic_string<Unit>& wide) {
+  wide.resize(text.size());
+  WidenInto(text, wide.data());
+}
+
 template <typename Unit = char16_t>
 std::basic_string<Unit> Widen(std::string_view text) {
   std::basic_string<Unit> wide;
-  wide.reserve(text.size());
-  for (char byte : text) wide.push_back(static_cast<Unit>(static_cast<unsigned char>(byte)));
+  WidenInto(text, wide);
   return wide;
 }
 
@@ -39,12 +52,10 @@ std::string Narrow(std::u16string_view text);
 // unit and is dropped. Nothing past `bytes` is read, so the text need not be terminated.
 template <typename Unit = char16_t>
 std::basic_string<Unit> TextFromBytes(const BYTE* data, std::size_t bytes) {
-  std::basic_string<Unit> text;
-  for (std::size_t at = 0; at + 1 < bytes; at += 2) {
-    const char16_t unit = LittleEndianUnit(data + at);
-    if (unit == 0) break;
-    text.push_back(static_cast<Unit>(unit));
-  }
+  std::size_t units = 0;
+  while (units < bytes / 2 && LittleEndianUnit(data + 2 * units) != 0) ++units;
+  std::basic_string<Unit> text(units, Unit{0});
+  for (std::size_t at = 0; at < units; ++at) text[at] = static_cast<Unit>(LittleEndianUnit(data + 2 * at));
   return text;
 }
 

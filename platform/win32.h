@@ -7,6 +7,7 @@
 #include <nb30.h>
 #include <ntddndis.h>
 #include <windows.h>
+#include <tlhelp32.h>
 #include <winioctl.h>
 // A UTF-16 literal of the platform's WCHAR type.
 #define QOR_W(s) L##s

@@ -1,6 +1,7 @@
 #include "platform/sim/modules.h"
 
 #include "platform/sim/text.h"
+#include "platform/sim/win32/network.h"
 #include "platform/sim/win32/opengl.h"
 #include "platform/sim/win32/system.h"
 
@@ -22,6 +23,7 @@ Modules::Modules() {
                               {"wglDeleteContext", Export(&wglDeleteContext)},
                               {"glGetString", Export(&glGetString)},
                               {"glViewport", Export(&glViewport)}};
+  Add(u"netapi32").exports["Netbios"] = Export(&Netbios);
 }
 
 std::u16string Modules::Key(std::u16string_view name) {

@@ -13,8 +13,9 @@ class QX0BASE_API QORListValQORUnicodeString {
   QORListValQORUnicodeString(const QORListValQORUnicodeString& other);
   QORListValQORUnicodeString& operator=(const QORListValQORUnicodeString& other);
 
-  // Appends a copy at the end.
+  // Appends a copy at the end; a string given up by its caller is moved in.
   void Append(const QORUnicodeString& value);
+  void Append(QORUnicodeString&& value);
   int Size() const;
   // The element at a 1-based index; an index outside 1..Size() gives an empty string.
   QORUnicodeString operator[](int index) const;

@@ -36,6 +36,9 @@ class QX0BASE_API QORUnicodeString {
   bool operator!=(const QORUnicodeString& other) const { return !(*this == other); }
 
  private:
+  // The tokenizer reads and makes strings unit by unit.
+  friend class QORToken;
+
   std::u16string _Text;
   mutable std::string _Char;
   mutable bool _CharCurrent = false;

@@ -7,6 +7,7 @@ QORListValQORUnicodeString& QORListValQORUnicodeString::operator=(const QORListV
     default;
 
 void QORListValQORUnicodeString::Append(const QORUnicodeString& value) { _Items.push_back(value); }
+void QORListValQORUnicodeString::Append(QORUnicodeString&& value) { _Items.push_back(std::move(value)); }
 
 int QORListValQORUnicodeString::Size() const { return static_cast<int>(_Items.size()); }
 

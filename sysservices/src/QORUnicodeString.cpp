@@ -40,7 +40,8 @@ QORUnicodeString& QORUnicodeString::operator=(QORUnicodeString&& other) noexcept
 }
 
 QORUnicodeString& QORUnicodeString::operator=(const char* text) {
-  _Text = text == nullptr ? std::u16string() : qor::Widen(text);
+  // Widened in place, so the string keeps the room it has.
+  qor::WidenInto(text == nullptr ? "" : text, _Text);
   _CharCurrent = false;
   return *this;
 }
@@ -52,10 +53,12 @@ QORUnicodeString& QORUnicodeString::Append(const QORUnicodeString& other) {
 }
 
 int QORUnicodeString::BuildFromWChar(const unsigned short* text) {
-  _Text.clear();
   _CharCurrent = false;
-  if (text == nullptr) return 0;
-  for (const unsigned short* unit = text; *unit != 0; ++unit) _Text.push_back(*unit);
+  std::size_t length = 0;
+  if (text != nullptr)
+    while (text[length] != 0) ++length;
+  _Text.resize(length);
+  for (std::size_t at = 0; at < length; ++at) _Text[at] = text[at];
   return static_cast<int>(_Text.size());
 }
 

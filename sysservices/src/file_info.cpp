@@ -19,9 +19,19 @@ long long UnixSeconds(const FILETIME& time) {
 
 int QORGetFileInfo(const char* path, QORFileInfo* info) {
   if (path == nullptr || info == nullptr || *path == 0) return -1;
-  std::u16string widePath = qor::Widen(path);
+  // A path of the usual length is widened on the stack.
+  const std::size_t length = std::strlen(path);
+  WCHAR shortPath[MAX_PATH];
+  qor::WideText longPath;
+  const WCHAR* widePath = shortPath;
+  if (length < MAX_PATH) {
+    qor::WidenInto(std::string_view(path, length + 1), shortPath);
+  } else {
+    longPath = qor::Widen<WCHAR>(path);
+    widePath = longPath.c_str();
+  }
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(qor::AsWide(widePath.c_str()), GetFileExInfoStandard, &data)) return -1;
+  if (!GetFileAttributesExW(widePath, GetFileExInfoStandard, &data)) return -1;
   std::memset(info, 0, sizeof(*info));
   info->Size =
       static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);

@@ -8,11 +8,14 @@
 #include "platform/win32.h"
 
 namespace {
-// The computer name of one format, or empty when it cannot be read.
+// The computer name of one format, or empty when it cannot be read. A name is asked for once
+// into room for any the record can hold, and again only when it is longer.
 std::string ComputerName(COMPUTER_NAME_FORMAT format) {
-  DWORD chars = 0;
-  GetComputerNameExW(format, nullptr, &chars);
-  if (chars == 0) return {};
+  WCHAR text[sizeof(QORSystemInfo::HostName)];
+  DWORD chars = sizeof(text) / sizeof(text[0]);
+  if (GetComputerNameExW(format, text, &chars))
+    return qor::Narrow(std::u16string_view(qor::AsUtf16(text), chars));
+  if (GetLastError() != ERROR_MORE_DATA || chars == 0) return {};
   std::u16string name(chars, u'\0');
   if (!GetComputerNameExW(format, reinterpret_cast<WCHAR*>(&name[0]), &chars)) return {};
   name.resize(chars);

@@ -1,10 +1,12 @@
-// The benchmark's timer: the summary of the samples and the order in which it runs subjects.
+// The benchmark's timer: the summary of the samples and the order in which it runs subjects;
+// and the check of the floor's facts against the report's.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "fact_agreement.h"
 #include "harness.h"
 
 namespace {
@@ -82,6 +84,44 @@ TEST(BenchHarness, BadNumberIsAnErrorNamingTheOption) {
                                                        const_cast<char**>(argv.data()), bench::Plan{}, error);
     EXPECT_FALSE(plan.has_value()) << c.error;
     EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(BenchFacts, EveryFactOfTheReportMustBeTheFloorsToo) {
+  const bench::Json report = bench::Json::parse(R"({
+    "version": "1.0",
+    "report": {"generated": "2026-12-24T09:40:03Z", "skipped": []},
+    "memory": {"physical_mib": 1.5, "found_bytes": 25270337536},
+    "runtime_dlls": {"dlls": [{"name": "a.dll", "status": null, "meaning": "no verdict"}]},
+    "network": {"path": "registry", "adapters": [{"address": "02-FC-00-00-00-01"}]}
+  })");
+  const struct {
+    const char* name;
+    const char* floor;
+    std::vector<std::string> differences;
+  } cases[] = {
+      {"the same facts; numbers by value; the header, meanings and version are the report's own",
+       R"({"memory": {"physical_mib": 1.500, "found_bytes": 25270337536},
+           "runtime_dlls": {"dlls": [{"name": "a.dll", "status": null}]},
+           "network": {"path": "registry", "adapters": [{"address": "02-FC-00-00-00-01"}]}})",
+       {}},
+      {"a value differs, deep in a list",
+       R"({"memory": {"physical_mib": 1.5, "found_bytes": 25270337536},
+           "runtime_dlls": {"dlls": [{"name": "a.dll", "status": 0}]},
+           "network": {"path": "registry", "adapters": [{"address": "02-fc-00-00-00-01"}]}})",
+       {"/runtime_dlls/dlls/0/status: null in the report, 0 in the floor",
+        "/network/adapters/0/address: \"02-FC-00-00-00-01\" in the report, \"02-fc-00-00-00-01\" in the "
+        "floor"}},
+      {"a section and a field missing, one the report lacks",
+       R"({"memory": {"physical_mib": 1.5},
+           "network": {"path": "registry", "adapters": [], "extra": 1}})",
+       {"/memory/found_bytes: not in the floor", "/runtime_dlls: not in the floor",
+        "/network/adapters: [{\"address\":\"02-FC-00-00-00-01\"}] in the report, [] in the floor",
+        "/network/extra: not in the report"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(bench::FactDifferences(report, bench::Json::parse(c.floor)), c.differences);
   }
 }
 

@@ -124,6 +124,48 @@ TEST_F(NetbiosTest, EnumerationFailureGivesOneAndChangesNothing) {
   EXPECT_EQ(machine.Calls(sim::Call::Netbios), 1);
 }
 
+// netapi32 is loaded only for the fallback: the registry path never loads it, the fallback gives
+// it back, and without it the fallback answers as a failed enumeration does.
+TEST_F(NetbiosTest, Netapi32IsLoadedForTheFallbackAloneAndMayBeMissing) {
+  const struct {
+    const char* name;
+    void (*machineWithout)(sim::Machine&);
+  } cases[] = {
+      {"netapi32 cannot be loaded", [](sim::Machine& m) { m.modules().Find(u"netapi32")->loadable = false; }},
+      {"netapi32 exports no Netbios",
+       [](sim::Machine& m) { m.modules().Find(u"netapi32")->exports.erase("Netbios"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Machine m;
+    m.system().reportedVersion.platform = VER_PLATFORM_WIN32_WINDOWS;
+    c.machineWithout(m);
+    sim::Lana lana;  // would give 254, were NetBIOS there
+    lana.address = kA;
+    m.network().lanas.push_back(lana);
+    QORListValQORUnicodeString addresses, descriptions;
+    addresses.Append("caller");
+    Outcome outcome = Run(addresses, descriptions);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.addresses, Strings{"caller"});
+    EXPECT_TRUE(outcome.descriptions.empty());
+    EXPECT_EQ(m.Calls(sim::Call::Netbios), 0);
+    EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
+  }
+
+  AddLana(0, kA);
+  EXPECT_EQ(Run().status, 254);
+  EXPECT_EQ(machine.Calls(sim::Call::LoadLibraryW), 1);
+  EXPECT_EQ(machine.Calls(sim::Call::FreeLibrary), 1);
+  ExpectNothingOpen();
+
+  // Adapters listed in the registry: NetBIOS is not needed and netapi32 is not loaded.
+  machine.system().reportedVersion.platform = VER_PLATFORM_WIN32_NT;
+  AddCardWithDriver(u"1", u"Card", u"svc", {1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(Run().status, 1);
+  EXPECT_EQ(machine.Calls(sim::Call::LoadLibraryW), 1);
+}
+
 TEST_F(NetbiosTest, CommandsAreSentAsDocumented) {
   AddLana(7, kA);
   AddLana(2, kB);

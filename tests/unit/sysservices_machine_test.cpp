@@ -19,6 +19,7 @@ class SysServicesTest : public MachineTest {
 };
 
 TEST_F(SysServicesTest, RegistryReaderTakesValuesWithinTheirStoredBytes) {
+  const std::string longText(600, 'y');  // longer than the reader's first read
   struct Case {
     const char* name;
     DWORD type;
@@ -35,6 +36,7 @@ TEST_F(SysServicesTest, RegistryReaderTakesValuesWithinTheirStoredBytes) {
       {"exactly fits", REG_SZ, sim::Utf16Bytes(u"abc"), 4, "abc"},
       {"one too long", REG_SZ, sim::Utf16Bytes(u"abcd"), 4, nullptr},
       {"large value", REG_SZ, sim::Utf16Bytes(std::u16string(5000, u'x')), 1024, nullptr},
+      {"read twice", REG_SZ, sim::Utf16Bytes(std::u16string(600, u'y')), 1024, longText.c_str()},
       {"dword", REG_DWORD, sim::DwordBytes(2904), 1024, "2904"},
       {"short dword", REG_DWORD, {1, 2}, 1024, nullptr},
       {"binary", REG_BINARY, {1, 2, 3}, 1024, nullptr},

@@ -1,5 +1,5 @@
 // Each environment of the Wine suite is what its test suite prefix promises, so a test placed
-// under a prefix really runs without a display or without OpenGL.
+// under a prefix really runs without a display, without OpenGL or without NetBIOS.
 #include <gtest/gtest.h>
 
 #include "platform/scoped_library.h"
@@ -13,10 +13,12 @@ bool HasDisplayVariable() {
 }
 
 bool OpenGLLoads() { return qor::ScopedLibrary(LoadLibraryW(L"opengl32.dll")).IsValid(); }
+bool NetapiLoads() { return qor::ScopedLibrary(LoadLibraryW(L"netapi32.dll")).IsValid(); }
 
-TEST(WineEnvironment, HasTheDisplayAndOpenGL) {
+TEST(WineEnvironment, HasTheDisplayOpenGLAndNetapi) {
   EXPECT_TRUE(HasDisplayVariable());
   EXPECT_TRUE(OpenGLLoads()) << "error " << GetLastError();
+  EXPECT_TRUE(NetapiLoads()) << "error " << GetLastError();
 }
 
 TEST(NoDisplayEnvironment, HasNoDisplay) {
@@ -32,6 +34,11 @@ TEST(NoDisplayEnvironment, HasNoDisplay) {
 TEST(NoOpenGLEnvironment, OpenGLIsNotFound) {
   EXPECT_TRUE(HasDisplayVariable());
   EXPECT_EQ(winetest::LastErrorAfter([] { EXPECT_FALSE(OpenGLLoads()); }), DWORD{ERROR_MOD_NOT_FOUND});
+}
+
+TEST(NoNetapiEnvironment, NetapiDoesNotLoad) {
+  EXPECT_FALSE(NetapiLoads());
+  EXPECT_TRUE(OpenGLLoads());
 }
 
 }  // namespace

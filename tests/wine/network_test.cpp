@@ -236,6 +236,8 @@ TEST_F(WineNetwork, RegistryPathReportsEachCardWithItsHardwareAddress) {
   HKEY before = NextKeyHandle();
   Outcome outcome = Enumerate(_Config);
   EXPECT_EQ(NextKeyHandle(), before) << "a key or device handle was left open";
+  // The module loads netapi32 for the NetBIOS fallback alone.
+  EXPECT_EQ(GetModuleHandleW(L"netapi32.dll"), nullptr);
 
   EXPECT_EQ(outcome.status, QORNetworkCheck::AddressRead);
   EXPECT_EQ(outcome.descriptions, RegQueryDescriptions());
@@ -282,6 +284,7 @@ TEST_F(WineNetwork, WithoutCardsTheFirstNetbiosAddressIsReported) {
   HKEY before = NextKeyHandle();
   Outcome outcome = Enumerate(_Config);
   EXPECT_EQ(NextKeyHandle(), before) << "a key or device handle was left open";
+  EXPECT_EQ(GetModuleHandleW(L"netapi32.dll"), nullptr) << "netapi32 was not given back";
 
   std::string expected = FirstNetbiosAddress();
   ASSERT_FALSE(expected.empty()) << "NetBIOS lists no adapter";
@@ -307,6 +310,19 @@ TEST_F(WineNetwork, WithoutTheCardsKeyTheStatusIsMinus20AndListsStayUnchanged) {
   EXPECT_EQ(outcome.status, QORNetworkCheck::CardsKeyNotOpened);
   EXPECT_EQ(outcome.addresses, Strings{"caller address"});
   EXPECT_EQ(outcome.descriptions, Strings{"caller description"});
+}
+
+// Run with netapi32 disabled: the module still loads, and the fallback reports what a failed
+// enumeration reports (1, no address).
+class NoNetapiNetwork : public WineNetwork {};
+
+TEST_F(NoNetapiNetwork, WithoutNetapi32TheFallbackFindsNoLana) {
+  ASSERT_EQ(LoadLibraryW(L"netapi32.dll"), nullptr);
+  RemoveAllCards();
+  Outcome outcome = Enumerate(_Config);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(outcome.addresses.empty());
+  EXPECT_TRUE(outcome.descriptions.empty());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The snapshot object of the real DLL against the machine Wine presents.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -76,6 +78,23 @@ TEST(WineSnapshot, PhysicalMemoryIsTheSystemFigure) {
       << "found " << found << " bytes, /proc/meminfo MemTotal " << *memTotalKiB << " kB";
   EXPECT_EQ(status_code, found < required ? QORMemoryCheck::TooLittle : QORMemoryCheck::Enough)
       << "found " << found << ", required " << required;
+}
+
+// The figures are written as "%8.3f" writes them, in the locale in force: after GetLocale that
+// is the user's, whose decimal point may be a comma.
+TEST(WineSnapshot, MemoryFiguresTakeTheDecimalPointOfTheLocaleInForce) {
+  QORDumpConfig config;
+  unsigned long long found = 0, required = 0;
+  config.IsMemoryOK(&found, &required);
+  for (const char* locale : {"C", "German_Germany.1252"}) {
+    SCOPED_TRACE(locale);
+    ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
+    char expected[64];
+    std::snprintf(expected, sizeof(expected), "%8.3f", static_cast<double>(found) / 1048576.0);
+    EXPECT_STREQ(config.GetPhysicalMemory().ConvertToChar(), expected);
+    EXPECT_EQ(std::string(expected).find(locale[0] == 'C' ? '.' : ','), std::string(expected).size() - 4);
+  }
+  std::setlocale(LC_ALL, "C");
 }
 
 // The copy answers every accessor like its source, after a probe of a file with version

@@ -10,22 +10,17 @@ namespace {
 
 void ComputerName(COMPUTER_NAME_FORMAT format) {
   WCHAR name[256];
-  DWORD chars = 0;
-  GetComputerNameExW(format, nullptr, &chars);
-  chars = 256;
+  DWORD chars = 256;
   GetComputerNameExW(format, name, &chars);
 }
 
-// A size query, then the read.
 void ReadProcessorValue(const WCHAR* name) {
   qor::ScopedRegKey key;
   if (qor::OpenRegKey(key, HKEY_LOCAL_MACHINE, QOR_W("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0")) !=
       ERROR_SUCCESS)
     return;
   BYTE data[512];
-  DWORD bytes = 0;
-  RegQueryValueExW(key.Get(), name, nullptr, nullptr, nullptr, &bytes);
-  bytes = sizeof(data);
+  DWORD bytes = sizeof(data);
   RegQueryValueExW(key.Get(), name, nullptr, nullptr, data, &bytes);
 }
 

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "floors.h"
+#include "platform/entry_point.h"
 #include "platform/scoped_handle.h"
+#include "platform/scoped_library.h"
 #include "platform/scoped_reg_key.h"
 
 namespace bench {
@@ -12,7 +14,9 @@ namespace {
 
 constexpr WCHAR kNetworkCards[] = QOR_W("Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards");
 
-UCHAR RunNetbios(UCHAR command, UCHAR lana, void* buffer, WORD length) {
+using NetbiosEntry = decltype(&::Netbios);
+
+UCHAR RunNetbios(NetbiosEntry netbios, UCHAR command, UCHAR lana, void* buffer, WORD length) {
   NCB block;
   std::memset(&block, 0, sizeof(block));
   block.ncb_command = command;
@@ -20,16 +24,19 @@ UCHAR RunNetbios(UCHAR command, UCHAR lana, void* buffer, WORD length) {
   block.ncb_buffer = static_cast<PUCHAR>(buffer);
   block.ncb_length = length;
   if (command == NCBASTAT) std::memcpy(block.ncb_callname, "*               ", NCBNAMSZ);
-  return Netbios(&block);
+  return netbios(&block);
 }
 
+// netapi32 loaded for the fallback alone, as the module loads it.
 void NetbiosFallback() {
+  qor::ScopedLibrary netapi(LoadLibraryW(QOR_W("netapi32")));
+  NetbiosEntry netbios = qor::EntryPoint<NetbiosEntry>(netapi.Get(), "Netbios");
   LANA_ENUM lanas{};
-  if (RunNetbios(NCBENUM, 0, &lanas, sizeof(lanas)) != NRC_GOODRET) return;
+  if (netbios == nullptr || RunNetbios(netbios, NCBENUM, 0, &lanas, sizeof(lanas)) != NRC_GOODRET) return;
   for (UCHAR i = 0; i < lanas.length; ++i) {
-    if (RunNetbios(NCBRESET, lanas.lana[i], nullptr, 0) != NRC_GOODRET) continue;
+    if (RunNetbios(netbios, NCBRESET, lanas.lana[i], nullptr, 0) != NRC_GOODRET) continue;
     ADAPTER_STATUS status{};
-    RunNetbios(NCBASTAT, lanas.lana[i], &status, sizeof(status));
+    RunNetbios(netbios, NCBASTAT, lanas.lana[i], &status, sizeof(status));
   }
 }
 

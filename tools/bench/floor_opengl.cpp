@@ -1,6 +1,7 @@
 // The calls of CheckOpenGL: opengl32 loaded, a hidden window of a class of our own with an
 // OpenGL pixel format, a rendering context made current, the version read, all taken down.
 #include "floors.h"
+#include "platform/entry_point.h"
 #include "platform/scoped_get_dc.h"
 #include "platform/scoped_gl_context.h"
 #include "platform/scoped_library.h"
@@ -48,21 +49,16 @@ bool RegisterFloorClass() {
   return registered;
 }
 
-template <typename Entry>
-Entry Take(HMODULE library, const char* name) {
-  return reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
-
 }  // namespace
 
 void FloorCheckOpenGL() {
   qor::ScopedLibrary gl(LoadLibraryW(QOR_W("opengl32")));
   if (!gl.IsValid()) return;
-  auto createContext = Take<decltype(&::wglCreateContext)>(gl.Get(), "wglCreateContext");
-  auto makeCurrent = Take<decltype(&::wglMakeCurrent)>(gl.Get(), "wglMakeCurrent");
-  auto deleteContext = Take<decltype(&::wglDeleteContext)>(gl.Get(), "wglDeleteContext");
-  auto getString = Take<decltype(&::glGetString)>(gl.Get(), "glGetString");
-  g_viewport = Take<decltype(&::glViewport)>(gl.Get(), "glViewport");
+  auto createContext = qor::EntryPoint<decltype(&::wglCreateContext)>(gl.Get(), "wglCreateContext");
+  auto makeCurrent = qor::EntryPoint<decltype(&::wglMakeCurrent)>(gl.Get(), "wglMakeCurrent");
+  auto deleteContext = qor::EntryPoint<decltype(&::wglDeleteContext)>(gl.Get(), "wglDeleteContext");
+  auto getString = qor::EntryPoint<decltype(&::glGetString)>(gl.Get(), "glGetString");
+  g_viewport = qor::EntryPoint<decltype(&::glViewport)>(gl.Get(), "glViewport");
   if (!RegisterFloorClass()) return;
 
   qor::ScopedWindow window(CreateWindowExA(0, "QORBenchGL", "QORCheckConfig",

@@ -47,13 +47,23 @@ int main(int argc, char** argv) {
   };
   // CheckDLL consumes the object's list, so each of its repetitions gets a fresh object.
   std::optional<QORDumpConfig> fresh;
+  bench::DllCheckCall dlls;
+  bench::AdapterListCall adapters;
   const Member members[] = {
       {"construction", {[] { QORDumpConfig config; }}, {bench::FloorConstruction}},
       {"check_dll",
-       {[&] { bench::CheckEveryDLL(*fresh); }, [&] { fresh.emplace(); }},
+       {[&] { dlls.Run(*fresh); },
+        [&] {
+          fresh.emplace();
+          dlls.Prepare(*fresh);
+        }},
        {bench::FloorCheckDLL}},
       {"check_network_adapter_ex",
-       {[&] { bench::ListNetworkAdapters(*shared); }, useShared},
+       {[&] { adapters.Run(*shared); },
+        [&] {
+          useShared();
+          adapters.Prepare();
+        }},
        {bench::FloorCheckNetworkAdapterEx}},
       {"check_opengl",
        {[&] { bench::CheckOpenGL(*shared); },

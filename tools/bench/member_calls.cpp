@@ -4,18 +4,21 @@
 
 namespace bench {
 
-void CheckEveryDLL(QORDumpConfig& config) {
-  std::vector<CheckDLLStatus> records(static_cast<std::size_t>(config.GetNbDLL()));
-  std::vector<CheckDLLStatus*> pointers;
+void DllCheckCall::Prepare(QORDumpConfig& config) {
+  records.clear();
+  records.resize(static_cast<std::size_t>(config.GetNbDLL()));
+  pointers.clear();
   for (CheckDLLStatus& record : records) pointers.push_back(&record);
-  config.CheckDLL(pointers.data());
 }
 
-void ListNetworkAdapters(QORDumpConfig& config) {
-  int status = 0;
-  QORRawCollint unused(0);
-  QORListValQORUnicodeString addresses;
-  QORListValQORUnicodeString descriptions;
+void DllCheckCall::Run(QORDumpConfig& config) { config.CheckDLL(pointers.data()); }
+
+void AdapterListCall::Prepare() {
+  addresses = QORListValQORUnicodeString();
+  descriptions = QORListValQORUnicodeString();
+}
+
+void AdapterListCall::Run(QORDumpConfig& config) {
   config.CheckNetworkAdapterEx(status, unused, addresses, descriptions);
 }
 
@@ -49,8 +52,11 @@ void AskForReport(QORDumpConfig& config) {
                     &QORDumpConfig::GetDriverFile, &QORDumpConfig::GetDriverDate})
     (config.*text)();
   CheckOpenGL(config);
-  CheckEveryDLL(config);
-  ListNetworkAdapters(config);
+  DllCheckCall dlls;
+  dlls.Prepare(config);
+  dlls.Run(config);
+  AdapterListCall adapters;
+  adapters.Run(config);
 }
 
 }  // namespace bench

@@ -2,8 +2,7 @@
 // bench_processes and of the two flavours of bench_inprocess, prints the table with the ratios
 // against their goals and writes everything, with the machine's core count and the date, as one
 // JSON document. When that file is there already, its figures are shown beside the new ones.
-// Usage: bench_report OUT PROCESSES.json WITHOUT_OPENGL.json WINDOWS.json NATIVE.json MERGE.json
-// (WITHOUT_OPENGL.json: bench_processes --dumpconfig-only, run with opengl32 disabled)
+// Usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -17,9 +16,11 @@ namespace {
 
 using bench::Json;
 
-// The goals: dumpconfig under a tenth of its peers' time, judging 100 rules adding under 5 % to
-// it, each member within 1.2 times its floor.
-constexpr double kPeersGoal = 0.1;
+// The goals: the whole dumpconfig process within 5 % of its floor, in both conditions, and
+// without OpenGL under 8 % of its peers' time; judging 100 rules adding under 5 % to it; each
+// member within 1.2 times its floor.
+constexpr double kFloorProcessGoal = 1.05;
+constexpr double kSkipPeersGoal = 0.08;
 constexpr double kRequirementsGoal = 1.05;
 constexpr double kFloorGoal = 1.2;
 // Merging 10,000 stored reports: under 5 s, at most 12 times 1,000 of them, under 200 MiB.
@@ -51,51 +52,81 @@ std::string Was(const Json& previous, const Json::json_pointer& at, const char* 
 
 std::string Verdict(double ratio, double goal) { return ratio > 0 && ratio <= goal ? "met" : "MISSED"; }
 
-Json Processes(Json measured, const Json& withoutOpenGL, const Json& previous) {
-  measured["groups"]["dumpconfig_without_opengl"] = withoutOpenGL["groups"]["dumpconfig"];
-  const Json& groups = measured["groups"];
-  Json ratios = {{"dumpconfig_over_peers", Ratio(groups["dumpconfig"], groups["peers"])},
-                 {"dumpconfig_over_empty", Ratio(groups["dumpconfig"], groups["empty"])},
-                 {"requirements_over_json", Ratio(groups["dumpconfig_requirements"], groups["dumpconfig"])},
-                 {"without_opengl_over_empty", Ratio(groups["dumpconfig_without_opengl"], groups["empty"])}};
-  std::printf("Whole process under Wine, each started with CreateProcessW and waited for\n");
-  std::printf("  %-52s %10s %8s %5s\n", "", "median ms", "spread", "reps");
+// A group of a whole-process condition as one row of the table.
+void ProcessRow(const Json& groups, const char* key, const char* label, const std::string& was) {
+  if (!groups.contains(key)) return;
+  const Json& stats = groups[key];
+  std::printf("    %-50s %10.1f %7.1f%% %5d%s\n", label, Median(stats), 100 * stats.value("spread", 0.0),
+              stats.value("repetitions", 0), was.c_str());
+}
+
+void PrintCondition(const Json& condition, const char* key, const Json& previous) {
+  const std::string at = "/processes/conditions/" + std::string(key);
+  const Json& groups = condition["groups"];
   const std::pair<const char*, const char*> rows[] = {
       {"dumpconfig", "dumpconfig.exe --json"},
-      {"dumpconfig_requirements", "the same judging 100 rules (--requirements)"},
-      {"dumpconfig_without_opengl", "the same with opengl32 disabled (WINEDLLOVERRIDES)"},
+      {"floor", "floor: the same facts by plain Win32 calls, in C"},
+      {"dumpconfig_skip_opengl", "dumpconfig.exe --json --skip opengl"},
+      {"floor_without_opengl", "floor without OpenGL"},
+      {"dumpconfig_requirements", "dumpconfig.exe --json judging 100 rules"},
       {"dumpconfig_version", "dumpconfig.exe --version (no module call)"},
       {"peers", "ipconfig /all, wmic cpu|os|nic|videocontroller get"},
       {"empty", "empty program"}};
-  for (const auto& [key, label] : rows) {
-    const Json& stats = groups[key];
-    std::printf(
-        "  %-52s %10.1f %7.1f%% %5d%s\n", label, Median(stats), 100 * stats.value("spread", 0.0),
-        stats.value("repetitions", 0),
-        Was(previous, Json::json_pointer("/processes/groups/" + std::string(key) + "/median_ms"), "%.1f")
-            .c_str());
+  std::printf("    %-50s %10s %8s %5s\n", "", "median ms", "spread", "reps");
+  for (const auto& [group, label] : rows)
+    ProcessRow(groups, group, label,
+               Was(previous, Json::json_pointer(at + "/groups/" + group + "/median_ms"), "%.1f"));
+  const struct {
+    const char* key;
+    const char* label;
+    double goal;  // 0: shown, with no goal
+  } ratios[] = {{"dumpconfig_over_floor", "dumpconfig / floor", kFloorProcessGoal},
+                {"skip_opengl_over_floor", "--skip opengl / floor without OpenGL", kFloorProcessGoal},
+                {"skip_opengl_over_peers", "--skip opengl / peers", kSkipPeersGoal},
+                {"requirements_over_dumpconfig", "with 100 rules / without", kRequirementsGoal},
+                {"dumpconfig_over_peers", "dumpconfig / peers", 0}};
+  for (const auto& ratio : ratios) {
+    if (!condition["ratios"].contains(ratio.key)) continue;
+    double value = condition["ratios"][ratio.key];
+    std::string verdict =
+        ratio.goal > 0 ? Format("goal <= %.2f: ", ratio.goal) + Verdict(value, ratio.goal) : "";
+    std::printf("    %-38s %6.3f  %s%s\n", ratio.label, value, verdict.c_str(),
+                Was(previous, Json::json_pointer(at + "/ratios/" + ratio.key), "%.3f").c_str());
   }
+  if (condition.value("desktop_held", true) == false)
+    std::printf("    warning: the desktop could not be held, so these rounds may have run cold\n");
+  if (condition.value("rounds_not_cold", 0) > 0)
+    std::printf("    warning: %d runs started while the desktop process still ran\n",
+                condition["rounds_not_cold"].get<int>());
+}
+
+void PrintAgreement(const char* what, const Json& agreement) {
+  if (agreement.is_null()) return;
+  if (agreement.value("same", false)) {
+    std::printf("  the floor reports what dumpconfig reports%s\n", what);
+    return;
+  }
+  std::printf("  warning: the floor does NOT report what dumpconfig reports%s:\n", what);
+  for (const Json& difference : agreement["differences"])
+    std::printf("    %s\n", difference.get<std::string>().c_str());
+}
+
+Json Processes(const Json& measured, const Json& previous) {
+  std::printf("Whole process under Wine, each started with CreateProcessW and waited for\n");
+  std::printf("  desktop running (a process of the bench holds a screen DC):\n");
+  PrintCondition(measured["conditions"]["desktop_running"], "desktop_running", previous);
+  std::printf("  cold desktop (each run waits for Wine's desktop process to end):\n");
+  PrintCondition(measured["conditions"]["cold_desktop"], "cold_desktop", previous);
+  PrintAgreement("", measured["agreement"]["full"]);
+  PrintAgreement(" without OpenGL", measured["agreement"].value("without_opengl", Json()));
+  if (!measured.value("skip_opengl", false))
+    std::printf("  dumpconfig has no --skip option yet: the rows without OpenGL are left out\n");
   for (const auto& [command, code] : measured["exit_codes"].items())
     if (code != 0)
       std::printf("  warning: '%s' exits with %d, so its time is not that of a full answer\n",
                   command.c_str(), code.get<int>());
-  double peers = ratios["dumpconfig_over_peers"];
-  std::printf("  dumpconfig / peers  %6.3f  goal < %.1f: %s%s\n", peers, kPeersGoal,
-              Verdict(peers, kPeersGoal).c_str(),
-              Was(previous, Json::json_pointer("/processes/ratios/dumpconfig_over_peers"), "%.3f").c_str());
-  double requirements = ratios["requirements_over_json"];
-  std::printf("  with 100 rules / without  %6.3f  goal <= %.2f: %s%s\n", requirements, kRequirementsGoal,
-              Verdict(requirements, kRequirementsGoal).c_str(),
-              Was(previous, Json::json_pointer("/processes/ratios/requirements_over_json"), "%.3f").c_str());
-  std::printf("  dumpconfig / empty  %6.2f  (as close to 1 as the OpenGL check allows)%s\n",
-              ratios["dumpconfig_over_empty"].get<double>(),
-              Was(previous, Json::json_pointer("/processes/ratios/dumpconfig_over_empty"), "%.2f").c_str());
-  std::printf(
-      "  without opengl32 / empty  %6.2f%s\n\n", ratios["without_opengl_over_empty"].get<double>(),
-      Was(previous, Json::json_pointer("/processes/ratios/without_opengl_over_empty"), "%.2f").c_str());
-  Json result = measured;
-  result["ratios"] = ratios;
-  return result;
+  std::printf("\n");
+  return measured;
 }
 
 Json InProcess(const char* title, const char* key, const Json& measured, const Json& previous) {
@@ -134,16 +165,18 @@ Json Merge(const Json& measured, const Json& previous) {
   for (const char* size : {"1000", "10000"}) {
     const Json& stats = merge[size];
     peak = std::max(peak, stats.value("peak_working_set_mb", 0.0));
-    std::printf("  %-26s %10.1f %7.1f%% %5d %9.1f%s\n", (std::string(size) + " reports").c_str(), Median(stats),
-                100 * stats.value("spread", 0.0), stats.value("repetitions", 0),
-                stats.value("peak_working_set_mb", 0.0),
-                Was(previous, Json::json_pointer("/merge/" + std::string(size) + "/median_ms"), "%.1f").c_str());
+    std::printf(
+        "  %-26s %10.1f %7.1f%% %5d %9.1f%s\n", (std::string(size) + " reports").c_str(), Median(stats),
+        100 * stats.value("spread", 0.0), stats.value("repetitions", 0),
+        stats.value("peak_working_set_mb", 0.0),
+        Was(previous, Json::json_pointer("/merge/" + std::string(size) + "/median_ms"), "%.1f").c_str());
   }
   const double seconds = Median(merge["10000"]) / 1000, ratio = merge.value("ratio", 0.0);
   std::printf("  10000 reports %6.2f s  goal < %.0f s: %s\n", seconds, kMergeSecondsGoal,
               seconds > 0 && seconds < kMergeSecondsGoal ? "met" : "MISSED");
   std::printf("  10000 / 1000  %6.2f    goal <= %.0f: %s%s\n", ratio, kMergeGrowthGoal,
-              Verdict(ratio, kMergeGrowthGoal).c_str(), Was(previous, Json::json_pointer("/merge/ratio"), "%.2f").c_str());
+              Verdict(ratio, kMergeGrowthGoal).c_str(),
+              Was(previous, Json::json_pointer("/merge/ratio"), "%.2f").c_str());
   std::printf("  peak working set %5.1f MiB  goal < %.0f MiB: %s\n\n", peak, kMergeMemoryGoalMb,
               peak > 0 && peak < kMergeMemoryGoalMb ? "met" : "MISSED");
   return merge;
@@ -152,16 +185,14 @@ Json Merge(const Json& measured, const Json& previous) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
-    std::cerr << "usage: bench_report OUT PROCESSES.json WITHOUT_OPENGL.json WINDOWS.json NATIVE.json MERGE.json\n";
+  if (argc != 6) {
+    std::cerr << "usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json\n";
     return 2;
   }
   const std::string out = argv[1];
   Json previous = Read(out);
-  Json processes = Read(argv[2]), withoutOpenGL = Read(argv[3]), windows = Read(argv[4]),
-       native = Read(argv[5]), merge = Read(argv[6]);
-  if (!processes.is_object() || !withoutOpenGL.is_object() || !windows.is_object() || !native.is_object() ||
-      !merge.is_object()) {
+  Json processes = Read(argv[2]), windows = Read(argv[3]), native = Read(argv[4]), merge = Read(argv[5]);
+  if (!processes.is_object() || !windows.is_object() || !native.is_object() || !merge.is_object()) {
     std::cerr << "bench_report: a run's figures are missing or unreadable\n";
     return 1;
   }
@@ -173,7 +204,7 @@ int main(int argc, char** argv) {
   std::printf("QORDumpConfig benchmark, %s, %u cores\n\n", date, cores);
 
   Json document = {{"date", date}, {"cores", cores}};
-  document["processes"] = Processes(processes, withoutOpenGL, previous);
+  document["processes"] = Processes(processes, previous);
   document["in_process"] = {
       {"windows", InProcess("Windows build under Wine", "windows", windows, previous)},
       {"native", InProcess("native build over the simulated machine", "native", native, previous)}};

@@ -2,6 +2,7 @@
 // left out with --skip makes none of the calls it needs.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct FileFinding {
   std::string name;    // UTF-8
   std::string latin1;  // as the module takes it
   Reading version;
+  // The file's time, when what found it dated it already (the DLL check, for a file without
+  // version resource), so that it is not asked for again.
+  std::optional<Reading> date;
 };
 
 // The sections (gather_*.cpp), each writing its own values.

@@ -70,7 +70,8 @@ void GatherRuntimeDlls(QORDumpConfig& config, SectionValues& dlls, std::vector<F
       row.Cell("status") = Reading{Absent{}, "no verdict"};
     }
     row.Cell("meaning") = Reading{meaning, ""};
-    files.push_back(FileFinding{row.key, record._DLLName.ConvertToChar(), row.Cell("found")});
+    files.push_back(FileFinding{row.key, record._DLLName.ConvertToChar(), row.Cell("found"),
+                                foundDate ? std::optional<Reading>(row.Cell("found_date")) : std::nullopt});
   }
 }
 

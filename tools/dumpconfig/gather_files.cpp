@@ -55,7 +55,7 @@ void GatherProbes(QORDumpConfig& config, const std::vector<Probe>& named, Sectio
                                   : findings.described ? "described"
                                                        : "neither versioned nor dated",
                                   ""};
-    files.push_back(FileFinding{probe.name, probe.latin1, findings.version});
+    files.push_back(FileFinding{probe.name, probe.latin1, findings.version, {}});
   }
 }
 
@@ -63,7 +63,7 @@ void GatherFiles(QORDumpConfig& config, const std::string& systemDirectory, std:
                  const std::vector<Probe>& named, SectionValues& file) {
   for (const Probe& probe : named)
     if (std::none_of(found.begin(), found.end(), [&](const FileFinding& f) { return f.name == probe.name; }))
-      found.push_back(FileFinding{probe.name, probe.latin1, DescribeFile(config, probe.latin1).version});
+      found.push_back(FileFinding{probe.name, probe.latin1, DescribeFile(config, probe.latin1).version, {}});
   TableValues& table = file.Table("");
   table.present = true;
   table.remark = "no file was looked at";
@@ -74,7 +74,7 @@ void GatherFiles(QORDumpConfig& config, const std::string& systemDirectory, std:
     RowValues& row = table.AddRow(finding.name);
     row.Cell("name") = Reading{finding.name, ""};
     row.Cell("version") = finding.version;
-    row.Cell("date") = FileTime(systemDirectory, finding.latin1);
+    row.Cell("date") = finding.date ? *finding.date : FileTime(systemDirectory, finding.latin1);
   }
 }
 

@@ -1,4 +1,5 @@
 // dumpconfig: the administrator's report of the machine, through the QORDumpConfig module.
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ namespace {
 
 // The program after its command line, whose arguments are UTF-8.
 int Run(const std::vector<std::string>& arguments) {
+  // The report goes out in a few large writes: on a console or a character device stdout is
+  // unbuffered, which would make every character a write of its own.
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   dumpconfig::Options options;
   if (auto exitCode = dumpconfig::ParseOptions(arguments, options, std::cout, std::cerr)) return *exitCode;
 

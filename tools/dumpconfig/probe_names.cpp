@@ -69,6 +69,7 @@ std::string ProbeNameProblem(std::string_view name, std::string& latin1) {
 }
 
 std::string FindProbes(std::vector<Probe>& probes) {
+  if (probes.empty()) return {};  // the system directory is not asked for nothing
   char directory[kMaxPath + 1];
   const bool known = QORGetSystemDirectory(directory, sizeof(directory)) == 0;
   const std::string prefix = std::string(directory) + "\\";
