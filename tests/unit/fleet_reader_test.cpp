@@ -79,6 +79,7 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   Put("torn.json", whole.substr(0, whole.size() / 2));
   Put("empty.json", "");
   Put("notjson.json", "hello, world");
+  Put("overflow.json", Report("ws6", "2026-01-01T00:00:00Z", ",\"memory\":{\"physical_mib\":1e400}"));
   Put("array.json", "[1, 2]");
   Put("schema.json", Report("ws3", "2026-01-01T00:00:00Z", "", 99));
   Put("nohost.json", Report("", "2026-01-01T00:00:00Z"));
@@ -99,7 +100,8 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
       {"badtime.json", SkipReason::NotAReport}, {"empty.json", SkipReason::Torn},
       {"huge.json", SkipReason::NotAReport},    {"misfit.json", SkipReason::NotAReport},
       {"nohost.json", SkipReason::NotAReport},  {"notjson.json", SkipReason::NotJson},
-      {"schema.json", SkipReason::OtherSchema}, {"torn.json", SkipReason::Torn},
+      {"overflow.json", SkipReason::NotJson},   {"schema.json", SkipReason::OtherSchema},
+      {"torn.json", SkipReason::Torn},
   };
   ASSERT_EQ(read.skipped.size(), skipped.size());
   for (std::size_t i = 0; i < skipped.size(); ++i) {
@@ -109,7 +111,8 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   }
   EXPECT_EQ(read.skipped[4].detail, "it is larger than 16 MiB");
   EXPECT_EQ(read.skipped[5].detail, "memory.physical_mib is not a number");
-  EXPECT_EQ(read.skipped[8].detail,
+  EXPECT_EQ(read.skipped[8].detail, "a number too large to read");
+  EXPECT_EQ(read.skipped[9].detail,
             "schema 99, this dumpconfig reads schema " + std::to_string(dumpconfig::kSchema));
 }
 

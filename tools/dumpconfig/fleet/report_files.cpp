@@ -88,6 +88,9 @@ std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::stri
     // A writer that stopped part way leaves a document that ends early.
     if (error.byte >= bytes.size()) return skip(SkipReason::Torn, "the document ends early");
     return skip(SkipReason::NotJson, "byte " + std::to_string(error.byte) + ": not JSON");
+  } catch (const Document::out_of_range&) {
+    // Well formed, but a number beyond what a double holds (1e400): no report wrote that.
+    return skip(SkipReason::NotJson, "a number too large to read");
   }
   const auto report = document.is_object() ? document.find("report") : document.end();
   if (!document.is_object() || report == document.end() || !report->is_object())
