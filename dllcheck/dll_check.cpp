@@ -1,12 +1,14 @@
 // CheckDLL: each reference DLL of the system directory against its minimum version, or, for a
 // DLL without version resource, against its minimum file date.
-#include <memory>
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "QORDumpConfig.h"
-#include "QORToken.h"
 #include "core/system_file.h"
 #include "core/version_data.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -21,15 +23,19 @@ struct MinimumVersion {
   Half low;
 };
 
-// "6.00.8267.0" gives the high half 6 << 16 plus 00 and the low half 8267 << 16 plus 0. The
-// arithmetic is unsigned 32-bit, so a field of 32768 or more keeps its place in the order; a
-// second field above 65535 carries into the upper 16 bits.
-MinimumVersion ParseDLLVersion(const QORUnicodeString& text) {
-  auto tokens = std::make_unique<QORToken>(text);
+// "6.00.8267.0" gives the high half 6 << 16 plus 00 and the low half 8267 << 16 plus 0. A field
+// is the text after any run of dots up to the next dot, read whole as an int; once the text is
+// used up a field is empty and does not convert. The arithmetic is unsigned 32-bit, so a field of
+// 32768 or more keeps its place in the order; a second field above 65535 carries into the upper
+// 16 bits.
+MinimumVersion ParseDLLVersion(std::string_view text) {
   std::optional<long> fields[4];
+  std::size_t at = 0;
   for (auto& field : fields) {
-    long number = 0;
-    if (tokens->GetNextToken(".").ConvertToNum(&number, "%d")) field = number;
+    at = std::min(text.find_first_not_of('.', at), text.size());
+    const std::size_t end = std::min(text.find('.', at), text.size());
+    field = qor::WholeDecimal(std::string(text.substr(at, end - at)).c_str(), true);
+    at = end;
   }
   auto half = [](const std::optional<long>& upper, const std::optional<long>& lower) -> Half {
     if (!upper || !lower) return std::nullopt;
@@ -93,16 +99,15 @@ void QORDumpConfig::CheckDLL(CheckDLLStatus* statuses[]) {
       DWORD versionLS = 0;
       if (!data.FixedFileVersion(&versionMS, &versionLS)) continue;
       if (record != nullptr) {
-        record->_Status = VersionStatus(ParseDLLVersion(record->_MinVersion), versionMS, versionLS);
+        record->_Status = VersionStatus(ParseDLLVersion(minVersion.c_str()), versionMS, versionLS);
         record->_FoundVersion = qor::DottedVersion(versionMS, versionLS).c_str();
       }
       continue;
     }
 
     // A minimum date that does not convert sets no date requirement.
-    long date = 0;
     std::optional<long long> minimum;
-    if (QORUnicodeString(minDate.c_str()).ConvertToNum(&date, "%d")) minimum = date;
+    if (std::optional<long> date = qor::WholeDecimal(minDate.c_str(), true)) minimum = *date;
     std::optional<long long> time = qor::FileTime(*path);
     if (record == nullptr) continue;
     if (!time) {

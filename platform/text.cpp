@@ -1,5 +1,9 @@
 #include "platform/text.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 namespace qor {
 
 namespace {
@@ -25,6 +29,17 @@ std::string Narrow(std::u16string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at)
     narrow[at] = text[at] <= 0xFF ? static_cast<char>(text[at]) : '?';
   return narrow;
+}
+
+std::optional<long> WholeDecimal(const char* text, bool asInt) {
+  char* end = nullptr;
+  errno = 0;
+  long number = std::strtol(text, &end, 10);
+  if (end == text || errno == ERANGE) return std::nullopt;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != 0) return std::nullopt;
+  if (asInt && (number < INT_MIN || number > INT_MAX)) return std::nullopt;
+  return number;
 }
 
 std::string LowBytesSkippingZeros(const WCHAR* units, std::size_t count) {

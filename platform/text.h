@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,11 @@ std::basic_string<Unit> TextFromBytes(const BYTE* data, std::size_t bytes) {
   for (std::size_t at = 0; at < units; ++at) text[at] = static_cast<Unit>(LittleEndianUnit(data + 2 * at));
   return text;
 }
+
+// A zero-terminated text read whole as one decimal number, as strtol reads it: white space and a
+// sign may come before it and blanks or tabs after it. None when the text is empty, holds
+// anything else, or lies outside a long (with asInt, outside an int).
+std::optional<long> WholeDecimal(const char* text, bool asInt);
 
 // The low byte of each of `count` units, those whose low byte is zero left out.
 std::string LowBytesSkippingZeros(const WCHAR* units, std::size_t count);

@@ -1,9 +1,7 @@
 #include "QORUnicodeString.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/text.h"
 
@@ -81,15 +79,9 @@ int QORUnicodeString::ConvertToNum(long* value, const char* format) const {
   if (value == nullptr || format == nullptr) return 0;
   bool asInt = std::strcmp(format, "%d") == 0;
   if (!asInt && std::strcmp(format, "%ld") != 0) return 0;
-  const char* text = ConvertToChar();
-  char* end = nullptr;
-  errno = 0;
-  long number = std::strtol(text, &end, 10);
-  if (end == text || errno == ERANGE) return 0;
-  while (*end == ' ' || *end == '\t') ++end;
-  if (*end != 0) return 0;
-  if (asInt && (number < INT_MIN || number > INT_MAX)) return 0;
-  *value = number;
+  std::optional<long> number = qor::WholeDecimal(ConvertToChar(), asInt);
+  if (!number) return 0;
+  *value = *number;
   return 1;
 }
 
