@@ -158,7 +158,10 @@ class Fleet(unittest.TestCase):
         self.assertIn("3 of 6 fail memory.physical_mib GreaterEquals 16384", out)
         self.assertIn("2 of 6 fail processor.count GreaterEquals 8", out)
         self.assertIn("2 of 6 fail opengl.found GreaterEquals 4.5 (1 not reported)", out)
-        self.assertEqual(len(err.splitlines()), 3)  # the skipped files; the verdicts are in the view
+        self.assertEqual(err.splitlines()[3:], [
+            "dumpconfig: requirement memory.physical_mib GreaterEquals 16384 failed on 3 of 6 machines",
+            "dumpconfig: requirement processor.count GreaterEquals 8 failed on 2 of 6 machines",
+            "dumpconfig: requirement opengl.found GreaterEquals 4.5 failed on 2 of 6 machines (1 not reported)"])
         _, out, _ = self.merge("--requirements", self.rules, "--format", "json", check_exit=1)
         summary = json.loads(out)["summary"]["requirements"]
         self.assertEqual(summary["machines_failing"], 3)

@@ -296,6 +296,16 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     WriteHtmlPage(page, Page(view));
     if (!WriteReportFile(options.html, page.str(), err)) return 2;
   }
+  // Exit 1 is never silent, whatever the view went to.
+  if (view.rules)
+    for (std::size_t rule = 0; rule < view.counts.size(); ++rule) {
+      const View::RuleCount& count = view.counts[rule];
+      if (count.failed == 0) continue;
+      err << "dumpconfig: requirement " << Printable(RuleLabel(view.rules->rules[rule])) << " failed on "
+          << count.failed << " of " << view.machines.size() << " machines";
+      if (count.notReported > 0) err << " (" << count.notReported << " not reported)";
+      err << "\n";
+    }
   return view.machinesFailing > 0 ? 1 : 0;
 }
 
