@@ -186,7 +186,8 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
        "2:19: settingNameInvalid: rule 1: no setting is named memory.\\x0Afound"},
       {"file outside the system directory",
        File({RuleJson("file.../x.dll.version", "IsEquals", "Version", "\"1.0\"")}),
-       "2:19: settingNameInvalid"},
+       "2:19: settingNameInvalid: rule 1: file.../x.dll.version names no file of the system directory: a "
+       "name with \"\\\", \"/\" or \":\" is a path"},
       {"no operator", File({without("Operator")}), "2:3: operatorMissing"},
       {"unknown operator", File({RuleJson("processor.count", "GreaterOrEqual", "Int64", "8")}),
        "2:50: operatorNotSupported: rule 1: no operator is named GreaterOrEqual; the operators are IsEquals, "

@@ -30,6 +30,16 @@ const char* const kLanguages[22] = {"cs_CZ", "da_DK", "de_DE", "el_GR", "en_US",
 
 namespace {
 
+// What --probe would say of the file a "file.<name>.<column>" setting names, so that a refused
+// name is told why rather than offered its nearest settings; empty for any other setting.
+std::string FileNameProblem(std::string_view setting) {
+  constexpr std::string_view kFiles = "file.";
+  const std::size_t column = setting.rfind('.');
+  if (setting.substr(0, kFiles.size()) != kFiles || column <= kFiles.size()) return {};
+  std::string latin1;
+  return ProbeNameProblem(setting.substr(kFiles.size(), column - kFiles.size()), latin1);
+}
+
 using Json = nlohmann::ordered_json;
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -203,6 +213,9 @@ class Checker {
     if (!name) return std::nullopt;
     std::optional<SettingRef> setting = ResolveSettingName(*name);
     if (!setting) {
+      if (std::string problem = FileNameProblem(*name); !problem.empty())
+        return Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
+                    context + Printable(*name) + " names no file of the system directory: " + problem);
       std::vector<std::string> closest = ClosestSettingNames(*name, 3);
       return Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
                   context + "no setting is named " + Printable(*name) + CaseHint(closest, *name) +
