@@ -127,7 +127,21 @@ class Fleet(unittest.TestCase):
         self.assertTrue(out.endswith("\r\n"))
         rows = list(csv.reader(io.StringIO(out, newline="")))
         header, rows = rows[0], rows[1:]
-        self.assertEqual(header[:2], ["host", "generated"])
+        # Spreadsheets and appended files (--no-header) find a setting by its place: the columns
+        # stay as they are, and a new setting goes at the end of the sections' facts.
+        self.assertEqual(header, [
+            "host", "generated", "memory.physical_mib", "memory.virtual_mib", "memory.paging_mib", "memory.check",
+            "memory.found_bytes", "memory.required_bytes", "processor.description", "processor.count",
+            "processor.clock_mhz", "processor.vendor", "processor.check", "processor.reference", "processor.found",
+            "system.host_name", "system.os_level", "system.os_version", "system.os_build", "system.locale",
+            "display.horizontal_resolution", "display.vertical_resolution", "display.refresh_rate_hz",
+            "display.planes", "display.bits_per_pixel", "display.colour_table_entries", "display.colour_resolution",
+            "video_adapter.adapter", "video_adapter.bios", "video_adapter.chip_type", "video_adapter.dac_type",
+            "video_adapter.memory_mib", "display_driver.image_path", "display_driver.file",
+            "display_driver.product_version", "display_driver.file_version", "display_driver.fixed_file_version",
+            "display_driver.version", "display_driver.date", "opengl.check", "opengl.required", "opengl.found",
+            "runtime_dlls.reference_count", "network.path", "network.status", "network.address_found",
+            "network.adapter_count", "environment.count"])
         self.assertEqual(sorted(row[0] for row in rows), self.hosts)
         for row in rows:
             cells = dict(zip(header, row))
