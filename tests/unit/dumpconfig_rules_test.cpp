@@ -188,6 +188,10 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
        File({RuleJson("file.../x.dll.version", "IsEquals", "Version", "\"1.0\"")}),
        "2:19: settingNameInvalid: rule 1: file.../x.dll.version names no file of the system directory: a "
        "name with \"\\\", \"/\" or \":\" is a path"},
+      {"adapter that is no index",
+       File({RuleJson("network.adapters.01.address", "IsEquals", "String", "\"x\"")}),
+       "2:19: settingNameInvalid: rule 1: no setting is named network.adapters.01.address; the nearest: "
+       "network.adapters.<index>.address,"},
       {"no operator", File({without("Operator")}), "2:3: operatorMissing"},
       {"unknown operator", File({RuleJson("processor.count", "GreaterOrEqual", "Int64", "8")}),
        "2:50: operatorNotSupported: rule 1: no operator is named GreaterOrEqual; the operators are IsEquals, "
@@ -264,14 +268,16 @@ TEST(RulesFileTest, ABadFileAsksTheMachineNothing) {
 // One line a failed rule on stderr, whatever its operand holds.
 TEST(RulesFileTest, AFailedRuleIsOneLineOnStderr) {
   const std::string path = testing::TempDir() + "rules-lines.json";
-  std::ofstream(path) << File({RuleJson("processor.vendor", "IsEquals", "String", "\"Genuine\\nIntel\\u001b[2J\"")});
+  std::ofstream(path) << File(
+      {RuleJson("processor.vendor", "IsEquals", "String", "\"Genuine\\nIntel\\u001b[2J\"")});
   sim::Workstation machine;
   Options options;
   options.requirements = path;
   std::ostringstream out, err;
   EXPECT_EQ(RunReport(options, out, err), 1);
   EXPECT_EQ(err.str(),
-            "dumpconfig: requirement processor.vendor IsEquals Genuine\\x0AIntel\\x1B[2J failed: found GenuineIntel\n");
+            "dumpconfig: requirement processor.vendor IsEquals Genuine\\x0AIntel\\x1B[2J failed: found "
+            "GenuineIntel\n");
 }
 
 TEST(LanguageTest, LocalesAndCodes) {

@@ -257,7 +257,8 @@ std::optional<SettingRef> ResolveSettingName(std::string_view name) {
 }
 
 std::vector<std::string> ClosestSettingNames(std::string_view name, std::size_t count) {
-  // A table's settings are offered with the row the name seems to mean, when it starts like them.
+  // A table's settings are offered with the row the name seems to mean, when it starts like them
+  // and the row is one the table can hold; otherwise as their pattern.
   std::vector<std::string> candidates;
   for (const Section& section : kSections) {
     for (const Fact& fact : section.facts) candidates.push_back(SettingName(section, nullptr, fact, ""));
@@ -265,7 +266,8 @@ std::vector<std::string> ClosestSettingNames(std::string_view name, std::size_t 
       const std::string prefix = RowPrefix(section, table);
       std::string_view rest = name.substr(std::min(name.size(), prefix.size()));
       const std::size_t lastDot = rest.rfind('.');
-      const bool rowGiven = StartsWith(name, prefix) && lastDot != std::string_view::npos && lastDot > 0;
+      const bool rowGiven = StartsWith(name, prefix) && lastDot != std::string_view::npos && lastDot > 0 &&
+                            (table.validRow == nullptr || table.validRow(rest.substr(0, lastDot)));
       for (const Fact& column : table.columns) {
         if (!IsRowSetting(table, column)) continue;
         candidates.push_back(rowGiven ? SettingName(section, &table, column, rest.substr(0, lastDot))
