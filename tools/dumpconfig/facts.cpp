@@ -236,21 +236,28 @@ std::string RowPrefix(const Section& section, const Table& table) {
 }  // namespace
 
 std::optional<SettingRef> ResolveSettingName(std::string_view name) {
-  for (const Section& section : kSections) {
-    for (const Fact& fact : section.facts)
-      if (name == SettingName(section, nullptr, fact, "")) return SettingRef{&section, nullptr, &fact, ""};
-    for (const Table& table : section.tables) {
-      const std::string prefix = RowPrefix(section, table);
-      if (!StartsWith(name, prefix)) continue;
-      for (const Fact& column : table.columns) {
-        const std::string suffix = std::string(".") + column.key;
-        if (!IsRowSetting(table, column) || name.size() <= prefix.size() + suffix.size() ||
-            !EndsWith(name, suffix))
-          continue;
-        std::string_view row = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        if (table.validRow != nullptr ? table.validRow(row) : !row.empty())
-          return SettingRef{&section, &table, &column, std::string(row)};
-      }
+  // Read off the name piece by piece rather than by making every setting's name: a rules file
+  // resolves each of its names several times.
+  const std::size_t dot = name.find('.');
+  const Section* section = dot == std::string_view::npos ? nullptr : FindSection(name.substr(0, dot));
+  if (section == nullptr) return std::nullopt;
+  const std::string_view rest = name.substr(dot + 1);
+  for (const Fact& fact : section->facts)
+    if (rest == fact.key) return SettingRef{section, nullptr, &fact, ""};
+  for (const Table& table : section->tables) {
+    std::string_view inTable = rest;
+    if (const std::string_view key = table.key; !key.empty()) {
+      if (inTable.size() <= key.size() || !StartsWith(inTable, key) || inTable[key.size()] != '.') continue;
+      inTable.remove_prefix(key.size() + 1);
+    }
+    for (const Fact& column : table.columns) {
+      const std::string_view key = column.key;
+      if (!IsRowSetting(table, column) || inTable.size() <= key.size() + 1 || !EndsWith(inTable, key) ||
+          inTable[inTable.size() - key.size() - 1] != '.')
+        continue;
+      const std::string_view row = inTable.substr(0, inTable.size() - key.size() - 1);
+      if (table.validRow != nullptr ? table.validRow(row) : !row.empty())
+        return SettingRef{section, &table, &column, std::string(row)};
     }
   }
   return std::nullopt;
