@@ -289,7 +289,8 @@ TEST(LanguageTest, LocalesAndCodes) {
   EXPECT_EQ(NormalLanguage("de-de"), "de_DE");
   EXPECT_EQ(NormalLanguage("PT_br"), "pt_BR");
   EXPECT_EQ(NormalLanguage("fr"), "fr");
-  for (const char* bad : {"", "german", "de_", "d1_DE", "de-DEU"}) EXPECT_FALSE(NormalLanguage(bad)) << bad;
+  for (const char* bad : {"", "german", "de_", "d1_DE", "de-DEU", "xx_YY", "xx"})
+    EXPECT_FALSE(NormalLanguage(bad)) << bad;
 }
 
 TEST_F(RulesTest, RemediationLanguageFallsBack) {

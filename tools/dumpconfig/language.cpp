@@ -1,5 +1,6 @@
 #include "language.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "QOREnvironmentNLSInformation.h"
@@ -52,9 +53,21 @@ std::optional<std::string> NormalLanguage(std::string_view code) {
     return std::nullopt;
   std::string normal;
   for (char c : language) normal.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  if (std::none_of(std::begin(kLocales), std::end(kLocales),
+                   [&](const auto& locale) { return std::string_view(locale.language, 2) == normal; }))
+    return std::nullopt;
   if (!country.empty()) normal.push_back('_');
   for (char c : country) normal.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   return normal;
+}
+
+const std::vector<std::string>& KnownLanguages() {
+  static const std::vector<std::string> languages = [] {
+    std::vector<std::string> names;
+    for (const auto& locale : kLocales) names.push_back(locale.language);
+    return names;
+  }();
+  return languages;
 }
 
 }  // namespace dumpconfig

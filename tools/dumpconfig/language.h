@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dumpconfig {
 
@@ -12,7 +13,10 @@ namespace dumpconfig {
 std::string LanguageOfLocale(int lcid);
 // The language of the user's default locale, asked of the system.
 std::string UserLanguage();
-// A code as --lang takes it ("de_DE", "de-DE", "de"), written as the rules write it ("de_DE").
+// A code as --lang takes it ("de_DE", "de-DE", "de"), written as the rules write it ("de_DE");
+// none when it is not such a code or its language is none the fleet manager knows.
 std::optional<std::string> NormalLanguage(std::string_view code);
+// The languages the fleet manager knows, as the rules write them ("de_DE").
+const std::vector<std::string>& KnownLanguages();
 
 }  // namespace dumpconfig

@@ -186,7 +186,8 @@ const std::vector<Option>& Table() {
                        [](Line& line, const std::string& code) {
                          std::optional<std::string> language = NormalLanguage(code);
                          if (!language)
-                           return "--lang needs a language code such as de_DE, de-DE or de, not " +
+                           return "--lang needs a language code such as de_DE, de-DE or de of a language "
+                                  "the rules may hold, not " +
                                   Quoted(code);
                          line.options.language = *language;
                          return std::string();

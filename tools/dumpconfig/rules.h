@@ -24,9 +24,6 @@ const char* OperatorName(Operator op);
 constexpr std::size_t kMaxRules = 100;
 constexpr std::size_t kMaxFileBytes = 100 * 1024;
 
-// The languages the fleet manager knows, as the rules write them ("de_DE").
-extern const char* const kLanguages[22];
-
 struct Remediation {
   std::string language;
   std::string title;

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "json_positions.h"
+#include "language.h"
 #include "rules.h"
 #include "text_encoding.h"
 
@@ -23,10 +24,6 @@ const char* OperatorName(Operator op) {
                                            "GreaterEquals", "LessThan",  "LessEquals"};
   return kNames[static_cast<int>(op)];
 }
-
-const char* const kLanguages[22] = {"cs_CZ", "da_DK", "de_DE", "el_GR", "en_US", "es_ES", "fi_FI", "fr_FR",
-                                    "hu_HU", "it_IT", "ja_JP", "ko_KR", "nb_NO", "nl_NL", "pl_PL", "pt_BR",
-                                    "ro_RO", "ru_RU", "sv_SE", "tr_TR", "zh_CN", "zh_TW"};
 
 namespace {
 
@@ -310,10 +307,11 @@ class Checker {
       std::optional<std::string> language =
           Text(strings[index], entry, "Language", "unrecognizedLocale", context);
       if (!language) return false;
-      if (std::find(std::begin(kLanguages), std::end(kLanguages), *language) == std::end(kLanguages)) {
+      const std::vector<std::string>& known = KnownLanguages();
+      if (std::find(known.begin(), known.end(), *language) == known.end()) {
         Fail(_Json->ValueAt(entry + "/Language"), "unrecognizedLocale",
-             context + "no language is named " + Printable(*language) + CaseHint(kLanguages, *language) +
-                 "; the languages are " + Listed(kLanguages));
+             context + "no language is named " + Printable(*language) + CaseHint(known, *language) +
+                 "; the languages are " + Listed(known));
         return false;
       }
       if (std::any_of(remediations.begin(), remediations.end(),
