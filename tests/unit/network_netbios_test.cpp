@@ -95,9 +95,13 @@ TEST_F(NetbiosTest, ShortRawAnswersReadAsZeros) {
     int status;
     Strings addresses;
   } cases[] = {
-      {"no bytes listing the LANAs", {}, std::nullopt, 1, {}},
-      {"a status record of no bytes", {1, 5}, sim::Bytes{}, 0, {}},
-      {"a status record of the address alone", {1, 5}, sim::Bytes(kA.begin(), kA.end()), 1, {kTextA}},
+      {"no bytes listing the LANAs", {}, std::nullopt, QORNetworkCheck::NoLanaOrOtherAdapter, {}},
+      {"a status record of no bytes", {1, 5}, sim::Bytes{}, QORNetworkCheck::NoNewAddress, {}},
+      {"a status record of the address alone",
+       {1, 5},
+       sim::Bytes(kA.begin(), kA.end()),
+       QORNetworkCheck::NoLanaOrOtherAdapter,
+       {kTextA}},
   };
   for (const auto& c : cases) {
     sim::Machine m;
@@ -140,13 +144,13 @@ TEST_F(NetbiosTest, Netapi32IsLoadedForTheFallbackAloneAndMayBeMissing) {
     sim::Machine m;
     m.system().reportedVersion.platform = VER_PLATFORM_WIN32_WINDOWS;
     c.machineWithout(m);
-    sim::Lana lana;  // would give 254, were NetBIOS there
+    sim::Lana lana;  // would give Ethernet, were NetBIOS there
     lana.address = kA;
     m.network().lanas.push_back(lana);
     QORListValQORUnicodeString addresses, descriptions;
     addresses.Append("caller");
     Outcome outcome = Run(addresses, descriptions);
-    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.status, QORNetworkCheck::NoLanaOrOtherAdapter);
     EXPECT_EQ(outcome.addresses, Strings{"caller"});
     EXPECT_TRUE(outcome.descriptions.empty());
     EXPECT_EQ(m.Calls(sim::Call::Netbios), 0);
@@ -154,7 +158,7 @@ TEST_F(NetbiosTest, Netapi32IsLoadedForTheFallbackAloneAndMayBeMissing) {
   }
 
   AddLana(0, kA);
-  EXPECT_EQ(Run().status, 254);
+  EXPECT_EQ(Run().status, QORNetworkCheck::Ethernet);
   EXPECT_EQ(machine.Calls(sim::Call::LoadLibraryW), 1);
   EXPECT_EQ(machine.Calls(sim::Call::FreeLibrary), 1);
   ExpectNothingOpen();
@@ -162,7 +166,7 @@ TEST_F(NetbiosTest, Netapi32IsLoadedForTheFallbackAloneAndMayBeMissing) {
   // Adapters listed in the registry: NetBIOS is not needed and netapi32 is not loaded.
   machine.system().reportedVersion.platform = VER_PLATFORM_WIN32_NT;
   AddCardWithDriver(u"1", u"Card", u"svc", {1, 2, 3, 4, 5, 6});
-  EXPECT_EQ(Run().status, 1);
+  EXPECT_EQ(Run().status, QORNetworkCheck::AddressRead);
   EXPECT_EQ(machine.Calls(sim::Call::LoadLibraryW), 1);
 }
 

@@ -313,14 +313,14 @@ TEST_F(WineNetwork, WithoutTheCardsKeyTheStatusIsMinus20AndListsStayUnchanged) {
 }
 
 // Run with netapi32 disabled: the module still loads, and the fallback reports what a failed
-// enumeration reports (1, no address).
+// enumeration reports (no LANA, no address).
 class NoNetapiNetwork : public WineNetwork {};
 
 TEST_F(NoNetapiNetwork, WithoutNetapi32TheFallbackFindsNoLana) {
   ASSERT_EQ(LoadLibraryW(L"netapi32.dll"), nullptr);
   RemoveAllCards();
   Outcome outcome = Enumerate(_Config);
-  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.status, QORNetworkCheck::NoLanaOrOtherAdapter);
   EXPECT_TRUE(outcome.addresses.empty());
   EXPECT_TRUE(outcome.descriptions.empty());
 }
