@@ -4,7 +4,7 @@
 #include "QORRegistry.h"
 #include "gather.h"
 #include "module_text.h"
-#include "text.h"
+#include "text_encoding.h"
 
 namespace dumpconfig {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "text.h"
+#include "text_encoding.h"
 
 namespace dumpconfig {
 

@@ -32,19 +32,6 @@ bool In(const Range (&ranges)[N], char32_t code) {
 
 }  // namespace
 
-std::string Latin1ToUtf8(std::string_view text) {
-  std::string utf8;
-  for (unsigned char byte : text) {
-    if (byte < 0x80) {
-      utf8.push_back(static_cast<char>(byte));
-    } else {
-      utf8.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-      utf8.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-    }
-  }
-  return utf8;
-}
-
 std::size_t DisplayWidth(std::string_view text) {
   const std::optional<std::u32string> characters = DecodeUtf8(text);
   if (!characters) return text.size();

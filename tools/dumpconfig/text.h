@@ -1,5 +1,5 @@
-// The report's texts: UTF-8 inside the tool, Latin-1 in the module's 8-bit strings, and the width
-// a text takes on a terminal, by which the text report aligns its columns.
+// The width a text takes on a terminal, by which the text report aligns its columns, and the
+// suggestions of near names.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +9,6 @@
 #include <vector>
 
 namespace dumpconfig {
-
-// Each byte is the character of that code (the module's 8-bit texts are Latin-1).
-std::string Latin1ToUtf8(std::string_view text);
 
 // The columns a UTF-8 text takes as displayed: East Asian wide and full-width characters take
 // two, combining marks none, every other character one. A text that is not UTF-8 counts a column

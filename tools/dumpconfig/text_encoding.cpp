@@ -46,6 +46,13 @@ std::string EncodeUtf8(std::u32string_view text) {
   return out;
 }
 
+std::string Latin1ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char byte : text) AppendUtf8(byte, out);
+  return out;
+}
+
 namespace {
 // The length of the UTF-8 character at `at` and the character; 0 when the bytes there are none.
 std::size_t DecodeOne(std::string_view text, std::size_t at, char32_t* c) {

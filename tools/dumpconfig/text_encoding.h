@@ -14,6 +14,8 @@ std::string Utf16ToUtf8(std::u16string_view text);
 
 // Characters as UTF-8.
 std::string EncodeUtf8(std::u32string_view text);
+// Latin-1 as UTF-8: each byte is the character of that code (the module's 8-bit texts).
+std::string Latin1ToUtf8(std::string_view text);
 
 // The characters of UTF-8 text (lone surrogates written as above included); none when the bytes
 // are not UTF-8.
