@@ -1,7 +1,8 @@
 # Builds the MSI from packaging/QORDumpConfig.wxs (cmake -P, run by the build's "msi" target):
 #   cmake -DBUILD_DIR=DIR -DVERSION=1.0.0 -DPUBLISHER=QOR -DOUTPUT=FILE.msi -P packaging/msi.cmake
 # The install components "bin" and "sdk" are staged apart, each becomes a fragment of its own
-# (the program feature and the SDK feature), and wixl links the three.
+# (the program feature and the SDK feature), wixl links the three, and msibuild sets in the
+# package's tables what wixl cannot express.
 foreach(variable BUILD_DIR VERSION PUBLISHER OUTPUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "msi.cmake: ${variable} is not set")
@@ -11,8 +12,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/package_version.cmake)
 qor_check_package_version(${VERSION})
 find_program(WIXL wixl)
 find_program(WIXL_HEAT wixl-heat)
-if(NOT WIXL OR NOT WIXL_HEAT)
-  message(FATAL_ERROR "wixl is not installed (scripts/setup installs it)")
+find_program(MSIBUILD msibuild)
+find_program(MSIINFO msiinfo)
+if(NOT WIXL OR NOT WIXL_HEAT OR NOT MSIBUILD OR NOT MSIINFO)
+  message(FATAL_ERROR "wixl or msitools is not installed (scripts/setup installs them)")
 endif()
 
 set(stage ${BUILD_DIR}/msi-stage)
@@ -38,4 +41,25 @@ file(MAKE_DIRECTORY ${output_dir})
 execute_process(COMMAND ${WIXL} -a x64 -D Version=${VERSION} -D Publisher=${PUBLISHER} -D bin=bin -D sdk=sdk -o ${OUTPUT}
   ${CMAKE_CURRENT_LIST_DIR}/QORDumpConfig.wxs bin.wxs sdk.wxs
   WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
+
+# What wixl cannot write, set in the built package's tables.
+function(qor_msi_query)
+  set(queries)
+  foreach(query IN LISTS ARGN)
+    list(APPEND queries -q "${query}")
+  endforeach()
+  execute_process(COMMAND ${MSIBUILD} ${OUTPUT} ${queries} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# The upgrade includes its maximum, this version: a rebuild of the same version (a product code
+# of its own) replaces the installed one instead of adding a second entry. wixl's MajorUpgrade
+# has no AllowSameVersionUpgrades and its UpgradeVersion ignores IncludeMaximum, so the row
+# MajorUpgrade made gets the attributes of that form here: migrate features (1) and maximum
+# inclusive (512). Attributes is part of the table's key, so the row is replaced, not updated.
+execute_process(COMMAND ${MSIINFO} export ${OUTPUT} Property OUTPUT_VARIABLE properties COMMAND_ERROR_IS_FATAL ANY)
+if(NOT properties MATCHES "\nUpgradeCode\t({[0-9A-F-]+})")
+  message(FATAL_ERROR "msi.cmake: no UpgradeCode in ${OUTPUT}")
+endif()
+qor_msi_query("DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED'"
+  "INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('${CMAKE_MATCH_1}', '${VERSION}', 513, 'WIX_UPGRADE_DETECTED')")
 message(STATUS "MSI: ${OUTPUT}")
