@@ -1,8 +1,9 @@
 # cmake --install lays out include/, lib/ and bin/, and the CMake package in
-# lib/cmake/QORDumpConfig; on Windows bin/ also receives the compiler's runtime DLLs. The DLLs and
-# dumpconfig.exe carry the runtime linked in and load none of them; they are there for programs
-# built against the tree with the compiler's default shared runtime, such as the example. Two components: "bin", what runs (the portable ZIP and the MSI's program
-# feature), and "sdk", what a caller builds with (the MSI's SDK feature).
+# lib/cmake/QORDumpConfig. Two components: "bin", what runs (the portable ZIP and the MSI's program
+# feature), and "sdk", what a caller builds with (the MSI's SDK feature). On Windows the sdk
+# component also puts the compiler's runtime DLLs into bin/: the DLLs and dumpconfig.exe carry the
+# runtime linked in and load none of them, but a caller's program built with the compiler's
+# default shared runtime, such as the example, needs them.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 set(QOR_PACKAGE_DIR lib/cmake/QORDumpConfig)
@@ -46,5 +47,5 @@ if(WIN32)
     endif()
     list(APPEND QOR_RUNTIME_DLLS ${stripped})
   endforeach()
-  install(FILES ${QOR_RUNTIME_DLLS} DESTINATION bin COMPONENT bin)
+  install(FILES ${QOR_RUNTIME_DLLS} DESTINATION bin COMPONENT sdk)
 endif()

@@ -1,8 +1,9 @@
 # Builds the MSI from packaging/QORDumpConfig.wxs (cmake -P, run by the build's "msi" target):
-#   cmake -DBUILD_DIR=DIR -DVERSION=1.0.0 -DPUBLISHER=QOR -DOUTPUT=FILE.msi -P packaging/msi.cmake
+#   cmake -DBUILD_DIR=DIR -DVERSION=1.0.0 -DPUBLISHER=QOR -DWINDRES=PROGRAM -DOUTPUT=FILE.msi -P packaging/msi.cmake
 # The install components "bin" and "sdk" are staged apart, each becomes a fragment of its own
-# (the program feature and the SDK feature), and wixl links the three.
-foreach(variable BUILD_DIR VERSION PUBLISHER OUTPUT)
+# (the program feature and the SDK feature), wixl links the three, and msibuild sets in the
+# package's tables what wixl cannot express.
+foreach(variable BUILD_DIR VERSION PUBLISHER WINDRES OUTPUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "msi.cmake: ${variable} is not set")
   endif()
@@ -11,8 +12,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/package_version.cmake)
 qor_check_package_version(${VERSION})
 find_program(WIXL wixl)
 find_program(WIXL_HEAT wixl-heat)
-if(NOT WIXL OR NOT WIXL_HEAT)
-  message(FATAL_ERROR "wixl is not installed (scripts/setup installs it)")
+find_program(MSIBUILD msibuild)
+find_program(MSIINFO msiinfo)
+if(NOT WIXL OR NOT WIXL_HEAT OR NOT MSIBUILD OR NOT MSIINFO)
+  message(FATAL_ERROR "wixl or msitools is not installed (scripts/setup installs them)")
 endif()
 
 set(stage ${BUILD_DIR}/msi-stage)
@@ -38,4 +41,57 @@ file(MAKE_DIRECTORY ${output_dir})
 execute_process(COMMAND ${WIXL} -a x64 -D Version=${VERSION} -D Publisher=${PUBLISHER} -D bin=bin -D sdk=sdk -o ${OUTPUT}
   ${CMAKE_CURRENT_LIST_DIR}/QORDumpConfig.wxs bin.wxs sdk.wxs
   WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
+
+# What wixl cannot write, set in the built package's tables.
+function(qor_msi_query)
+  set(queries)
+  foreach(query IN LISTS ARGN)
+    list(APPEND queries -q "${query}")
+  endforeach()
+  execute_process(COMMAND ${MSIBUILD} ${OUTPUT} ${queries} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# The upgrade includes its maximum, this version: a rebuild of the same version (a product code
+# of its own) replaces the installed one instead of adding a second entry. wixl's MajorUpgrade
+# has no AllowSameVersionUpgrades and its UpgradeVersion ignores IncludeMaximum, so the row
+# MajorUpgrade made gets the attributes of that form here: migrate features (1) and maximum
+# inclusive (512). Attributes is part of the table's key, so the row is replaced, not updated.
+execute_process(COMMAND ${MSIINFO} export ${OUTPUT} Property OUTPUT_VARIABLE properties COMMAND_ERROR_IS_FATAL ANY)
+if(NOT properties MATCHES "\nUpgradeCode\t({[0-9A-F-]+})")
+  message(FATAL_ERROR "msi.cmake: no UpgradeCode in ${OUTPUT}")
+endif()
+qor_msi_query("DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED'"
+  "INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('${CMAKE_MATCH_1}', '${VERSION}', 513, 'WIX_UPGRADE_DETECTED')")
+
+# The File table's Version and Language of each binary with a version resource, read from the
+# staged file (windres reads a PE's resources): wixl leaves both empty, so Windows Installer would
+# treat our binaries as unversioned. A versioned file has no hash (MsiFileHash is for unversioned
+# files only). A file without a version resource (headers, libstdc++, libgcc) stays unversioned.
+set(queries)
+foreach(part bin sdk)
+  file(READ ${stage}/${part}.wxs fragment)
+  string(REGEX MATCHALL "<File Id=\"[^\"]+\"[^>]* Source=\"[$][(]var[.]${part}[)]/[^\"]+\"" files "${fragment}")
+  foreach(entry IN LISTS files)
+    string(REGEX MATCH "Id=\"([^\"]+)\".* Source=\"[^/]+/([^\"]+)\"" found "${entry}")
+    set(id ${CMAKE_MATCH_1})
+    set(path ${CMAKE_MATCH_2})
+    if(NOT path MATCHES "[.](dll|exe)$")
+      continue()
+    endif()
+    execute_process(COMMAND ${WINDRES} -J coff -O rc -i ${stage}/${part}/${path}
+      OUTPUT_VARIABLE resources ERROR_QUIET RESULT_VARIABLE unreadable)
+    if(unreadable OR NOT resources MATCHES " FILEVERSION ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+)")
+      continue()
+    endif()
+    set(file_version ${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}.${CMAKE_MATCH_4})
+    if(NOT resources MATCHES "\"Translation\", (0x[0-9a-fA-F]+),")
+      message(FATAL_ERROR "msi.cmake: ${path} has a version resource without a language")
+    endif()
+    math(EXPR language "${CMAKE_MATCH_1}")
+    list(APPEND queries "UPDATE `File` SET `Version` = '${file_version}', `Language` = '${language}' WHERE `File` = '${id}'"
+      "DELETE FROM `MsiFileHash` WHERE `File_` = '${id}'")
+    message(STATUS "${path}: version ${file_version}, language ${language}")
+  endforeach()
+endforeach()
+qor_msi_query(${queries})
 message(STATUS "MSI: ${OUTPUT}")
