@@ -60,6 +60,9 @@ std::basic_string<Unit> TextFromBytes(const BYTE* data, std::size_t bytes) {
   return text;
 }
 
+// That text narrowed as Narrow does, with no UTF-16 string made between.
+std::string NarrowTextFromBytes(const BYTE* data, std::size_t bytes);
+
 // A zero-terminated text read whole as one decimal number, as strtol reads it: white space and a
 // sign may come before it and blanks or tabs after it. None when the text is empty, holds
 // anything else, or lies outside a long (with asInt, outside an int).
