@@ -35,13 +35,8 @@ std::string Narrow(std::u16string_view text) {
 }
 
 std::string NarrowTextFromBytes(const BYTE* data, std::size_t bytes) {
-  std::string narrow;
-  narrow.reserve(bytes / 2);
-  for (std::size_t at = 0; at + 1 < bytes; at += 2) {
-    const char16_t unit = LittleEndianUnit(data + at);
-    if (unit == 0) break;
-    narrow.push_back(NarrowUnit(unit));
-  }
+  std::string narrow(UnitsBeforeNul(data, bytes), '\0');
+  for (std::size_t at = 0; at < narrow.size(); ++at) narrow[at] = NarrowUnit(LittleEndianUnit(data + 2 * at));
   return narrow;
 }
 
