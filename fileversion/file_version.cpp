@@ -12,17 +12,17 @@ namespace {
 
 // The sub-block path of one text in the first translation's string table: the language and
 // then the code page, each most significant byte first.
-std::string SubBlockPath(const BYTE entry[4], const char* name) {
-  char path[80];
+void SubBlockPath(const BYTE entry[4], const char* name, char (&path)[80]) {
   std::snprintf(path, sizeof(path), "\\StringFileInfo\\%02X%02X%02X%02X\\%s", entry[1], entry[0], entry[3],
                 entry[2], name);
-  return path;
 }
 
 QORUnicodeString TranslatedText(const qor::VersionData& data, const char* name) {
   BYTE entry[4];
   if (!data.FirstTranslation(entry)) return QORUnicodeString();
-  std::optional<std::string> text = data.Text(SubBlockPath(entry, name).c_str());
+  char path[80];
+  SubBlockPath(entry, name, path);
+  std::optional<std::string> text = data.Text(path);
   return text ? QORUnicodeString(text->c_str()) : QORUnicodeString();
 }
 

@@ -1,8 +1,6 @@
 #include "graphics/gl_window.h"
 
 #include "core/module_instance.h"
-#include "platform/scoped_get_dc.h"
-#include "platform/scoped_window.h"
 
 namespace qor {
 
@@ -58,18 +56,19 @@ bool RegisterGLWindowClass() {
 
 }  // namespace
 
-HWND CreateGLWindow(const char* name, int x, int y, int width, int height, BYTE pixelType, DWORD extraFlags) {
+GLWindow CreateGLWindow(const char* name, int x, int y, int width, int height, BYTE pixelType,
+                        DWORD extraFlags) {
   if (!g_classHandled) {
     g_classHandled = true;
-    if (!RegisterGLWindowClass()) return nullptr;
+    if (!RegisterGLWindowClass()) return {};
   }
-  // Declared before the DC, so a failure releases the DC first and then destroys the window.
-  ScopedWindow window(CreateWindowExA(0, "EDIT", name,
-                                      WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, x, y, width,
-                                      height, nullptr, nullptr, ModuleInstance(), nullptr));
-  if (!window.IsValid()) return nullptr;
-  ScopedGetDC dc = GetScopedDC(window.Get());
-  if (!dc.IsValid()) return nullptr;
+  GLWindow created;
+  created.window.Reset(CreateWindowExA(0, "EDIT", name,
+                                       WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, x, y, width,
+                                       height, nullptr, nullptr, ModuleInstance(), nullptr));
+  if (!created.window.IsValid()) return {};
+  created.dc = GetScopedDC(created.window.Get());
+  if (!created.dc.IsValid()) return {};
 
   PIXELFORMATDESCRIPTOR request{};
   request.nSize = sizeof(request);
@@ -77,10 +76,9 @@ HWND CreateGLWindow(const char* name, int x, int y, int width, int height, BYTE 
   request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | extraFlags;
   request.iPixelType = pixelType;
   request.cColorBits = 32;
-  int format = ChoosePixelFormat(dc.Get(), &request);
-  if (format == 0 || !SetPixelFormat(dc.Get(), format, &request)) return nullptr;
-  dc.Reset();
-  return window.Take();
+  int format = ChoosePixelFormat(created.dc.Get(), &request);
+  if (format == 0 || !SetPixelFormat(created.dc.Get(), format, &request)) return {};
+  return created;
 }
 
 void UnregisterGLWindowClass() {

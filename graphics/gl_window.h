@@ -2,14 +2,24 @@
 #pragma once
 
 #include "graphics/opengl_library.h"
+#include "platform/scoped_get_dc.h"
+#include "platform/scoped_window.h"
 #include "platform/win32.h"
 
 namespace qor {
 
-// A window of the module's class with its pixel format set and no DC held, or null when any
-// step failed, in which case nothing it created is left. The class is registered under the
-// module's own instance at the first call of this load, and not tried again if that failed.
-HWND CreateGLWindow(const char* name, int x, int y, int width, int height, BYTE pixelType, DWORD extraFlags);
+// The window and its DC, taken once for the pixel format and the context alike; the DC is
+// given back before the window is destroyed.
+struct GLWindow {
+  ScopedWindow window;
+  ScopedGetDC dc;
+};
+
+// A window of the module's class with its pixel format set, or nothing held when any step
+// failed. The class is registered under the module's own instance at the first call of this
+// load, and not tried again if that failed.
+GLWindow CreateGLWindow(const char* name, int x, int y, int width, int height, BYTE pixelType,
+                        DWORD extraFlags);
 
 // Unregisters the class when this load registered it; for the module's unloading.
 void UnregisterGLWindowClass();

@@ -6,8 +6,6 @@
 
 #include "QORDumpConfig.h"
 #include "graphics/gl_window.h"
-#include "platform/scoped_get_dc.h"
-#include "platform/scoped_window.h"
 
 namespace {
 
@@ -41,23 +39,22 @@ bool ReadVersion(const GLubyte* version, int* major, int* minor) {
 
 // The outputs are written only for a version read through a current context. Locals are
 // declared in the order they are taken, so every path gives them back in reverse: the context
-// (still current), the DC, the window, and last the library.
+// (still current), the window's DC, the window, and last the library.
 int QORDumpConfig::CheckOpenGL(int& requiredMajor, int& requiredMinor, int& foundMajor, int& foundMinor) {
   qor::OpenGLLibrary gl;
   if (!gl.IsUsable()) return QOROpenGLCheck::NoLibrary;
   qor::GLViewportBinding viewport(gl._Viewport);
 
-  qor::ScopedWindow window(qor::CreateGLWindow("QORCheckConfig", 0, 0, 100, 100, PFD_TYPE_RGBA, 0));
-  if (!window.IsValid()) return QOROpenGLCheck::NoContext;
-  qor::ScopedGetDC dc = qor::GetScopedDC(window.Get());
-  if (!dc.IsValid()) return QOROpenGLCheck::NoContext;
-  qor::ScopedGLContext context(gl._CreateContext(dc.Get()), qor::GLContextTraits{gl._DeleteContext});
+  qor::GLWindow window = qor::CreateGLWindow("QORCheckConfig", 0, 0, 100, 100, PFD_TYPE_RGBA, 0);
+  if (!window.dc.IsValid()) return QOROpenGLCheck::NoContext;
+  qor::ScopedGLContext context(gl._CreateContext(window.dc.Get()), qor::GLContextTraits{gl._DeleteContext});
   if (!context.IsValid()) return QOROpenGLCheck::NoContext;
-  ShowWindow(window.Get(), SW_HIDE);
+  ShowWindow(window.window.Get(), SW_HIDE);
 
   int major = 0;
   int minor = 0;
-  if (!gl._MakeCurrent(dc.Get(), context.Get()) || !ReadVersion(gl._GetString(GL_VERSION), &major, &minor))
+  if (!gl._MakeCurrent(window.dc.Get(), context.Get()) ||
+      !ReadVersion(gl._GetString(GL_VERSION), &major, &minor))
     return QOROpenGLCheck::NoContext;
   requiredMajor = QOROpenGLCheck::RequiredMajor;
   requiredMinor = QOROpenGLCheck::RequiredMinor;

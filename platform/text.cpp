@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -12,6 +13,7 @@ enum class AtZero { Skip, Stop };
 
 std::string LowBytes(const WCHAR* units, std::size_t count, AtZero atZero, std::size_t limit) {
   std::string text;
+  text.reserve(std::min(count, limit));
   for (std::size_t at = 0; at < count && text.size() < limit; ++at) {
     const char low = static_cast<char>(units[at] & 0xFF);
     if (low != 0)
@@ -22,12 +24,19 @@ std::string LowBytes(const WCHAR* units, std::size_t count, AtZero atZero, std::
   return text;
 }
 
+char NarrowUnit(char16_t unit) { return unit <= 0xFF ? static_cast<char>(unit) : '?'; }
+
 }  // namespace
 
 std::string Narrow(std::u16string_view text) {
   std::string narrow(text.size(), '\0');
-  for (std::size_t at = 0; at < text.size(); ++at)
-    narrow[at] = text[at] <= 0xFF ? static_cast<char>(text[at]) : '?';
+  for (std::size_t at = 0; at < text.size(); ++at) narrow[at] = NarrowUnit(text[at]);
+  return narrow;
+}
+
+std::string NarrowTextFromBytes(const BYTE* data, std::size_t bytes) {
+  std::string narrow(UnitsBeforeNul(data, bytes), '\0');
+  for (std::size_t at = 0; at < narrow.size(); ++at) narrow[at] = NarrowUnit(LittleEndianUnit(data + 2 * at));
   return narrow;
 }
 

@@ -51,14 +51,23 @@ std::string Narrow(std::u16string_view text);
 // UTF-16 text held in raw bytes, such as a registry value: the whole little-endian units up to
 // the first NUL or the end of the bytes, whichever comes first; an odd last byte is no whole
 // unit and is dropped. Nothing past `bytes` is read, so the text need not be terminated.
-template <typename Unit = char16_t>
-std::basic_string<Unit> TextFromBytes(const BYTE* data, std::size_t bytes) {
+// UnitsBeforeNul counts those units, TextFromBytes gives them as a string.
+inline std::size_t UnitsBeforeNul(const BYTE* data, std::size_t bytes) {
   std::size_t units = 0;
   while (units < bytes / 2 && LittleEndianUnit(data + 2 * units) != 0) ++units;
+  return units;
+}
+
+template <typename Unit = char16_t>
+std::basic_string<Unit> TextFromBytes(const BYTE* data, std::size_t bytes) {
+  const std::size_t units = UnitsBeforeNul(data, bytes);
   std::basic_string<Unit> text(units, Unit{0});
   for (std::size_t at = 0; at < units; ++at) text[at] = static_cast<Unit>(LittleEndianUnit(data + 2 * at));
   return text;
 }
+
+// That text narrowed as Narrow does, with no UTF-16 string made between.
+std::string NarrowTextFromBytes(const BYTE* data, std::size_t bytes);
 
 // A zero-terminated text read whole as one decimal number, as strtol reads it: white space and a
 // sign may come before it and blanks or tabs after it. None when the text is empty, holds

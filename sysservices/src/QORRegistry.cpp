@@ -30,7 +30,7 @@ long QORRegistry::GetValueEx(const char* name, char* buffer, long size) {
     case REG_SZ:
     case REG_EXPAND_SZ:
     case REG_MULTI_SZ:  // the first string
-      text = qor::Narrow(qor::TextFromBytes(data->bytes.data(), data->bytes.size()));
+      text = qor::NarrowTextFromBytes(data->bytes.data(), data->bytes.size());
       break;
     case REG_DWORD:
       if (data->bytes.size() < sizeof(DWORD)) return 0;

@@ -30,16 +30,15 @@ int QORGetOSLevel(char* text, int size) {
     qx0base::CopyText("", text, size);
     return -1;
   }
-  char numbers[96];
-  std::snprintf(numbers, sizeof(numbers), "Windows NT %lu.%lu Build %lu",
-                static_cast<unsigned long>(info.dwMajorVersion),
-                static_cast<unsigned long>(info.dwMinorVersion),
-                static_cast<unsigned long>(info.dwBuildNumber));
-  std::string level = numbers;
-  std::u16string servicePack;
-  for (std::size_t i = 0; i < 128 && info.szCSDVersion[i] != 0; ++i)
-    servicePack.push_back(static_cast<char16_t>(info.szCSDVersion[i]));
-  if (!servicePack.empty()) level += " " + qor::Narrow(servicePack);
+  std::size_t servicePackUnits = 0;
+  while (servicePackUnits < 128 && info.szCSDVersion[servicePackUnits] != 0) ++servicePackUnits;
+  const std::string servicePack =
+      qor::Narrow(std::u16string_view(qor::AsUtf16(info.szCSDVersion), servicePackUnits));
+  char level[96 + 1 + 128 + 1];  // the numbers, a blank and the service pack
+  std::snprintf(
+      level, sizeof(level), "Windows NT %lu.%lu Build %lu%s%s",
+      static_cast<unsigned long>(info.dwMajorVersion), static_cast<unsigned long>(info.dwMinorVersion),
+      static_cast<unsigned long>(info.dwBuildNumber), servicePack.empty() ? "" : " ", servicePack.c_str());
   qx0base::CopyText(level, text, size);
   return 0;
 }

@@ -9,10 +9,9 @@
 
 namespace {
 std::string Trimmed(std::string text) {
-  std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  std::size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
+  text.erase(text.find_last_not_of(" \t") + 1);  // npos + 1 is 0: a text of blanks goes whole
+  text.erase(0, text.find_first_not_of(" \t"));
+  return text;
 }
 
 std::string ProcessorName() {
@@ -23,7 +22,7 @@ std::string ProcessorName() {
   std::optional<qor::RegistryData> data =
       qor::ReadWholeRegistryValue(key.Get(), QOR_W("ProcessorNameString"));
   if (!data) return {};
-  return Trimmed(qor::Narrow(qor::TextFromBytes(data->bytes.data(), data->bytes.size())));
+  return Trimmed(qor::NarrowTextFromBytes(data->bytes.data(), data->bytes.size()));
 }
 }  // namespace
 

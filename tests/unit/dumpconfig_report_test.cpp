@@ -454,9 +454,10 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
       const int versionQueries = static_cast<int>(sim::Call::GetFileVersionInfoSizeW);
       EXPECT_EQ(everything[versionQueries] - without[versionQueries], 5);
       // Their times: the check's two (msvcp60.dll without version resource, psapi.dll missing) and
-      // the file section's of the four others; the time the check read is not asked again.
+      // the file section's of the three versioned ones; what the check asked, found or not, is not
+      // asked again.
       const int fileTimes = static_cast<int>(sim::Call::GetFileAttributesExW);
-      EXPECT_EQ(everything[fileTimes] - without[fileTimes], 6);
+      EXPECT_EQ(everything[fileTimes] - without[fileTimes], 5);
     }
 
     // Named in the text and the JSON document, absent from the discovery line.

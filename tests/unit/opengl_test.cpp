@@ -117,6 +117,7 @@ TEST_F(OpenGLTest, UnterminatedVersionTextIsReadWithinItsBound) {
 TEST_F(OpenGLTest, HiddenWindowWithAnOpenGLPixelFormat) {
   QORDumpConfig config;
   std::size_t releasedBefore = machine.ledger().Released().size();
+  const int dcsBefore = machine.Calls(sim::Call::GetDC);
   ASSERT_EQ(Check(config).result, QOROpenGLCheck::Available);
 
   PIXELFORMATDESCRIPTOR expected{};
@@ -141,14 +142,14 @@ TEST_F(OpenGLTest, HiddenWindowWithAnOpenGLPixelFormat) {
   EXPECT_EQ(machine.windowing().posted[0].lParam, 0);
   EXPECT_EQ(machine.Calls(sim::Call::ShowWindow), 1);
 
-  // The DC of the pixel format goes back first; at the end the context (still current), the
-  // DC, the window and last the library.
+  // The window's DC is taken once, for the pixel format and the context; at the end the context
+  // (still current), the DC, the window and last the library.
+  EXPECT_EQ(machine.Calls(sim::Call::GetDC) - dcsBefore, 1);
   std::vector<std::string> released(machine.ledger().Released().begin() + static_cast<long>(releasedBefore),
                                     machine.ledger().Released().end());
   EXPECT_EQ(released,
-            (std::vector<std::string>{"device context 'QORCheckConfig'", "GL context 'QORCheckConfig'",
-                                      "device context 'QORCheckConfig'", "window 'QORCheckConfig'",
-                                      "library 'opengl32'"}));
+            (std::vector<std::string>{"GL context 'QORCheckConfig'", "device context 'QORCheckConfig'",
+                                      "window 'QORCheckConfig'", "library 'opengl32'"}));
   ExpectOnlyTheClassHeld("success");
 }
 
@@ -177,10 +178,9 @@ TEST_F(OpenGLTest, EveryFailingStepReleasesWhatItTook) {
       {"LoadLibraryW", sim::Call::LoadLibraryW, 1, QOROpenGLCheck::NoLibrary},
       {"GetProcAddress", sim::Call::GetProcAddress, 3, QOROpenGLCheck::NoLibrary},
       {"CreateWindowExA", sim::Call::CreateWindowExA, 1, QOROpenGLCheck::NoContext},
-      {"GetDC of the pixel format", sim::Call::GetDC, 1, QOROpenGLCheck::NoContext},
+      {"GetDC", sim::Call::GetDC, 1, QOROpenGLCheck::NoContext},
       {"ChoosePixelFormat", sim::Call::ChoosePixelFormat, 1, QOROpenGLCheck::NoContext},
       {"SetPixelFormat", sim::Call::SetPixelFormat, 1, QOROpenGLCheck::NoContext},
-      {"GetDC of the context", sim::Call::GetDC, 2, QOROpenGLCheck::NoContext},
       {"wglCreateContext", sim::Call::wglCreateContext, 1, QOROpenGLCheck::NoContext},
       {"wglMakeCurrent", sim::Call::wglMakeCurrent, 1, QOROpenGLCheck::NoContext},
       {"glGetString", sim::Call::glGetString, 1, QOROpenGLCheck::NoContext},

@@ -33,6 +33,7 @@ TEST_F(SysServicesTest, RegistryReaderTakesValuesWithinTheirStoredBytes) {
       {"single byte", REG_SZ, {'A'}, 1024, ""},
       {"empty", REG_SZ, {}, 1024, ""},
       {"stops at first NUL", REG_SZ, {'A', 0, 0, 0, 'B', 0}, 1024, "A"},
+      {"unit without 8-bit form", REG_SZ, sim::Utf16Bytes(u"a\u0100b"), 1024, "a?b"},
       {"exactly fits", REG_SZ, sim::Utf16Bytes(u"abc"), 4, "abc"},
       {"one too long", REG_SZ, sim::Utf16Bytes(u"abcd"), 4, nullptr},
       {"large value", REG_SZ, sim::Utf16Bytes(std::u16string(5000, u'x')), 1024, nullptr},
@@ -140,6 +141,11 @@ TEST_F(SysServicesTest, ProcessorsInfoTrimsTheNameAndCountsLogicalProcessors) {
   EXPECT_STREQ(text, "Example(R) Core(TM) CPU @ 3.00GHz");
   EXPECT_EQ(count, 12);
   ExpectNothingOpen();
+
+  machine.registry().SetString(HKEY_LOCAL_MACHINE, kProcessorKey, u"ProcessorNameString", u" \t ");
+  std::strcpy(text, "stale");
+  EXPECT_EQ(QORGetProcessorsInfo(text, sizeof(text), &count), -1);
+  EXPECT_STREQ(text, "");
 
   machine.registry().RemoveValue(HKEY_LOCAL_MACHINE, kProcessorKey, u"ProcessorNameString");
   std::strcpy(text, "stale");

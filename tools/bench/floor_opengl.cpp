@@ -65,18 +65,15 @@ void FloorCheckOpenGL() {
                                            WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, 0, 0, 100,
                                            100, nullptr, nullptr, g_instance, nullptr));
   if (!window.IsValid()) return;
-  {
-    qor::ScopedGetDC dc = qor::GetScopedDC(window.Get());
-    PIXELFORMATDESCRIPTOR request{};
-    request.nSize = sizeof(request);
-    request.nVersion = 1;
-    request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    request.iPixelType = PFD_TYPE_RGBA;
-    request.cColorBits = 32;
-    int format = ChoosePixelFormat(dc.Get(), &request);
-    if (format == 0 || !SetPixelFormat(dc.Get(), format, &request)) return;
-  }
   qor::ScopedGetDC dc = qor::GetScopedDC(window.Get());
+  PIXELFORMATDESCRIPTOR request{};
+  request.nSize = sizeof(request);
+  request.nVersion = 1;
+  request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+  request.iPixelType = PFD_TYPE_RGBA;
+  request.cColorBits = 32;
+  int format = ChoosePixelFormat(dc.Get(), &request);
+  if (format == 0 || !SetPixelFormat(dc.Get(), format, &request)) return;
   qor::ScopedGLContext context(createContext(dc.Get()), qor::GLContextTraits{deleteContext});
   if (!context.IsValid()) return;
   ShowWindow(window.Get(), SW_HIDE);

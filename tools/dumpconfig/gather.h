@@ -27,8 +27,8 @@ struct FileFinding {
   std::string name;    // UTF-8
   std::string latin1;  // as the module takes it
   Reading version;
-  // The file's time, when what found it dated it already (the DLL check, for a file without
-  // version resource), so that it is not asked for again.
+  // The file's time, or why there is none, when what found it asked for it already (the DLL
+  // check, for a file without version resource or not there), so that it is not asked again.
   std::optional<Reading> date;
 };
 

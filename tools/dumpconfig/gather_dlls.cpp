@@ -70,8 +70,10 @@ void GatherRuntimeDlls(QORDumpConfig& config, SectionValues& dlls, std::vector<F
       row.Cell("status") = Reading{Absent{}, "no verdict"};
     }
     row.Cell("meaning") = Reading{meaning, ""};
+    // A verdict without a version is one on the file's time, which the check asked for.
+    const bool dated = foundDate || (judged && record._FoundVersion.GetLengthInChar() == 0);
     files.push_back(FileFinding{row.key, record._DLLName.ConvertToChar(), row.Cell("found"),
-                                foundDate ? std::optional<Reading>(row.Cell("found_date")) : std::nullopt});
+                                dated ? std::optional<Reading>(row.Cell("found_date")) : std::nullopt});
   }
 }
 
