@@ -233,11 +233,10 @@ std::string RowPrefix(const Section& section, const Table& table) {
   return std::string(section.key) + "." + (*table.key != 0 ? std::string(table.key) + "." : "");
 }
 
-}  // namespace
-
-std::optional<SettingRef> ResolveSettingName(std::string_view name) {
-  // Read off the name piece by piece rather than by making every setting's name: a rules file
-  // resolves each of its names several times.
+// Reads the name off piece by piece rather than by making every setting's name: a rules file
+// resolves each of its names several times. A table's row is taken whatever it is with anyRow,
+// otherwise only when the table could have such a row.
+std::optional<SettingRef> TakeApart(std::string_view name, bool anyRow) {
   const std::size_t dot = name.find('.');
   const Section* section = dot == std::string_view::npos ? nullptr : FindSection(name.substr(0, dot));
   if (section == nullptr) return std::nullopt;
@@ -255,13 +254,19 @@ std::optional<SettingRef> ResolveSettingName(std::string_view name) {
       if (!IsRowSetting(table, column) || inTable.size() <= key.size() + 1 || !EndsWith(inTable, key) ||
           inTable[inTable.size() - key.size() - 1] != '.')
         continue;
-      const std::string_view row = inTable.substr(0, inTable.size() - key.size() - 1);
-      if (table.validRow != nullptr ? table.validRow(row) : !row.empty())
+      const std::string_view row = inTable.substr(0, inTable.size() - key.size() - 1);  // never empty
+      if (anyRow || table.validRow == nullptr || table.validRow(row))
         return SettingRef{section, &table, &column, std::string(row)};
     }
   }
   return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<SettingRef> ResolveSettingName(std::string_view name) { return TakeApart(name, false); }
+
+std::optional<SettingRef> SettingOfAnyRow(std::string_view name) { return TakeApart(name, true); }
 
 std::vector<std::string> ClosestSettingNames(std::string_view name, std::size_t count) {
   // A table's settings are offered with the row the name seems to mean, when it starts like them

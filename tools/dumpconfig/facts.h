@@ -57,6 +57,9 @@ struct SettingRef {
 // Resolves a name by the declared table alone, without asking the machine anything: a row
 // name is valid when its table could have such a row.
 std::optional<SettingRef> ResolveSettingName(std::string_view name);
+// The same, a table's row taken whatever it is: the setting a name has the form of, so that a
+// refused row can be told why.
+std::optional<SettingRef> SettingOfAnyRow(std::string_view name);
 // The setting's name, and the form a table's settings take ("runtime_dlls.dlls.<name>.status").
 std::string SettingName(const Section& section, const Table* table, const Fact& fact, std::string_view row);
 std::string SettingPattern(const Section& section, const Table* table, const Fact& fact);

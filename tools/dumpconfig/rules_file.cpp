@@ -30,11 +30,10 @@ namespace {
 // What --probe would say of the file a "file.<name>.<column>" setting names, so that a refused
 // name is told why rather than offered its nearest settings; empty for any other setting.
 std::string FileNameProblem(std::string_view setting) {
-  constexpr std::string_view kFiles = "file.";
-  const std::size_t column = setting.rfind('.');
-  if (setting.substr(0, kFiles.size()) != kFiles || column <= kFiles.size()) return {};
+  const std::optional<SettingRef> shape = SettingOfAnyRow(setting);
+  if (!shape || std::string_view(shape->section->key) != "file") return {};
   std::string latin1;
-  return ProbeNameProblem(setting.substr(kFiles.size(), column - kFiles.size()), latin1);
+  return ProbeNameProblem(shape->row, latin1);
 }
 
 using Json = nlohmann::ordered_json;
