@@ -356,11 +356,11 @@ TEST(ModuleReferencesTest, AgreeWithTheModulesMemoryAndOpenGLChecks) {
   }
 }
 
-// The README's table of settings names every setting with its data type.
-TEST(SettingsTableTest, TheReadmeDocumentsEverySetting) {
-  std::ifstream readme(README_PATH);
+// The report page's table of settings names every setting with its data type.
+TEST(SettingsTableTest, TheSettingsPageDocumentsEverySetting) {
+  std::ifstream page(SETTINGS_PAGE);
   std::stringstream text;
-  text << readme.rdbuf();
+  text << page.rdbuf();
   std::map<std::string, std::string> documented;
   const std::regex row("^\\| `([^`]+)` \\| (\\w+) \\|");
   std::istringstream lines(text.str());
