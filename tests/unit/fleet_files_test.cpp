@@ -116,10 +116,14 @@ TEST(FleetOutputPath, HostFillsThePatternAndStaysOneFileName) {
       {"out/{host}.json", "a\\b:c*?\"<>|\n", "out/a_b_c_______.json"},
       {"out/{host}.json", "..", "out/___.json"},
       {"out/{host}.json", "", "out/_.json"},
-      {"out/{hos}{host", "ws1", "out/{hos}{host"},
+      {"out/{host", "ws1", "out/{host"},
+      // A run's time, fit for a file name, and its day.
+      {"r/{host}/{generated}.json", "ws1", "r/ws1/20261226T021931Z.json"},
+      {"r/{date}/{host}-{generated}.json", "ws1", "r/2026-12-26/ws1-20261226T021931Z.json"},
   };
+  const dumpconfig::DateTime generated = *dumpconfig::ParseIsoDate("2026-12-26T02:19:31Z");
   for (const auto& c : cases)
-    EXPECT_EQ(dumpconfig::OutputPath(c.pattern, c.host), c.path) << c.pattern << " " << c.host;
+    EXPECT_EQ(dumpconfig::OutputPath(c.pattern, c.host, generated), c.path) << c.pattern << " " << c.host;
 }
 
 TEST(FleetOutputPath, TemporaryFileIsHiddenBesideTheReport) {

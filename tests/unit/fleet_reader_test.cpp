@@ -44,7 +44,7 @@ class FleetReader : public ::testing::Test {
   std::map<std::size_t, std::pair<std::string, double>> _Kept;
   dumpconfig::FleetRead Read(const std::vector<std::string>& paths) {
     return dumpconfig::ReadFleet(
-        paths, [&](std::size_t slot, const dumpconfig::Model& model, const std::string&) {
+        paths, dumpconfig::FleetPlan{dumpconfig::Now()}, [&](std::size_t slot, const dumpconfig::Model& model, const std::string&) {
           const auto& memory = model.Section("memory").Fact("physical_mib").value;
           _Kept[slot] = {model.header.host,
                          std::holds_alternative<double>(memory) ? std::get<double>(memory) : -1};

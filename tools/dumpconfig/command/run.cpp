@@ -1,6 +1,5 @@
 #include "tools/dumpconfig/command/run.h"
 
-#include <chrono>
 #include <sstream>
 
 #include "QORDumpConfig.h"
@@ -17,15 +16,6 @@
 #include "tools/dumpconfig/writers/writers.h"
 
 namespace dumpconfig {
-
-namespace {
-
-DateTime Now() {
-  using namespace std::chrono;
-  return DateTime{duration_cast<seconds>(system_clock::now().time_since_epoch()).count()};
-}
-
-}  // namespace
 
 int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
   std::optional<RulesFile> rules;
@@ -66,9 +56,10 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
     WriteText(model, verdicts, report);
   }
   report.flush();
-  if (!options.output.empty() &&
-      !WriteReportFile(OutputPath(options.output, model.header.host), buffered.str(), err))
-    return 2;
+  if (!options.output.empty()) {
+    const std::string path = OutputPath(options.output, model.header.host, model.header.generated);
+    if (!MakeNamedFolders(options.output, path, err) || !WriteReportFile(path, buffered.str(), err)) return 2;
+  }
 
   int exitCode = 0;
   for (const Check& check : kChecks) {

@@ -33,6 +33,8 @@ int CompareVersions(const Version& a, const Version& b);
 struct DateTime {
   std::int64_t seconds = 0;
 };
+// This moment, to the second.
+DateTime Now();
 // "2019-12-01T00:00:00Z".
 std::string IsoText(DateTime date);
 // ISO 8601: a date ("2024-01-01"), or a date with a time ("2024-01-01T08:30", seconds and a

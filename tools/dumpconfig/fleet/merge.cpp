@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tools/dumpconfig/facts/shown.h"
+#include "tools/dumpconfig/fleet/changes.h"
 #include "tools/dumpconfig/fleet/columns.h"
 #include "tools/dumpconfig/fleet/files.h"
 #include "tools/dumpconfig/fleet/fleet_reader.h"
@@ -30,6 +31,7 @@ struct Machine {
   std::vector<CsvField> fields;    // host, report time, the fixed settings, each rule's outcome
   std::vector<Outcome> outcomes;   // each rule's
   std::vector<std::string> found;  // the value each rule found, or "not reported"
+  std::vector<Change> changes;     // with --changes: since the report it is compared with
 };
 
 struct View {
@@ -43,6 +45,8 @@ struct View {
   };
   std::vector<RuleCount> counts;  // one per rule
   std::size_t machinesFailing = 0;
+  bool changes = false;  // --changes: each machine's changes are part of the view
+  std::size_t machinesChanged = 0;
 };
 
 constexpr std::size_t kHostField = 0, kGeneratedField = 1, kFirstSettingField = 2;
@@ -81,6 +85,15 @@ std::string RuleLine(const View& view, std::size_t rule) {
   return line;
 }
 
+// "2 of 6 machines changed, 5 changes".
+std::string ChangedLine(const View& view) {
+  std::size_t total = 0;
+  for (const Machine& machine : view.machines) total += machine.changes.size();
+  return std::to_string(view.machinesChanged) + " of " + std::to_string(view.machines.size()) +
+         (view.machines.size() == 1 ? " machine" : " machines") + " changed, " + std::to_string(total) +
+         (total == 1 ? " change" : " changes");
+}
+
 // The settings the fleet table shows of each machine: few enough for a terminal.
 const std::pair<const char*, const char*> kTableColumns[] = {
     {"memory.physical_mib", "Memory MiB"},
@@ -105,6 +118,7 @@ void WriteFleetText(const View& view, std::ostream& out) {
   std::vector<std::vector<std::string>> rows(1, {"Host", "Generated"});
   for (const auto& column : kTableColumns) rows[0].push_back(column.second);
   if (view.rules) rows[0].push_back("Rules failed");
+  if (view.changes) rows[0].push_back("Changes");
   for (const Machine& machine : view.machines) {
     // Texts from the reports reach the terminal only as printable characters.
     std::vector<std::string> row = {Printable(machine.fields[kHostField].text),
@@ -116,13 +130,38 @@ void WriteFleetText(const View& view, std::ostream& out) {
       for (Outcome outcome : machine.outcomes) failed += outcome != Outcome::Pass;
       row.push_back(std::to_string(failed) + " of " + std::to_string(machine.outcomes.size()));
     }
+    if (view.changes) row.push_back(std::to_string(machine.changes.size()));
     rows.push_back(std::move(row));
   }
   WriteTable(rows, out);
-  if (!view.rules) return;
-  out << "\nRules of " << Printable(view.rules->path) << "\n";
-  for (std::size_t rule = 0; rule < view.rules->rules.size(); ++rule)
-    out << "  " << RuleLine(view, rule) << "\n";
+  if (view.rules) {
+    out << "\nRules of " << Printable(view.rules->path) << "\n";
+    for (std::size_t rule = 0; rule < view.rules->rules.size(); ++rule)
+      out << "  " << RuleLine(view, rule) << "\n";
+  }
+  if (!view.changes) return;
+  out << "\nChanges: " << ChangedLine(view) << "\n";
+  if (view.machinesChanged == 0) return;
+  std::vector<std::vector<std::string>> changes(1, {"Host", "Setting", "Change", "Before", "After", "When"});
+  for (const Machine& machine : view.machines)
+    for (const Change& change : machine.changes)
+      changes.push_back({Printable(machine.fields[kHostField].text), Printable(change.setting),
+                         ChangeKindName(change.kind), Printable(ShownSide(change, change.before)),
+                         Printable(ShownSide(change, change.after)), machine.fields[kGeneratedField].text});
+  WriteTable(changes, out);
+}
+
+// One row per change: the host, the setting, its two values, when the newer report was made.
+void WriteChangesCsv(const View& view, bool header, std::ostream& out) {
+  if (header) WriteCsvRecord(out, {{"host"}, {"setting"}, {"before"}, {"after"}, {"when"}, {"change"}});
+  for (const Machine& machine : view.machines)
+    for (const Change& change : machine.changes)
+      WriteCsvRecord(out, {machine.fields[kHostField],
+                           {change.setting, true},
+                           {PlainSide(change.before), true},
+                           {PlainSide(change.after), true},
+                           machine.fields[kGeneratedField],
+                           {ChangeKindName(change.kind)}});
 }
 
 void WriteFleetCsv(const View& view, bool header, std::ostream& out) {
@@ -138,6 +177,7 @@ Json Summary(const View& view) {
   Json summary = {{"machines", view.machines.size()},
                   {"skipped", std::move(skipped)},
                   {"superseded", view.read.superseded}};
+  if (view.changes) summary["machines_changed"] = view.machinesChanged;
   if (!view.rules) return summary;
   Json rules = Json::array();
   for (std::size_t at = 0; at < view.rules->rules.size(); ++at) {
@@ -167,7 +207,18 @@ std::string Indented(const std::string& text, std::size_t spaces) {
 // The summary, then each machine's report as dumpconfig --json writes it, read again from its file
 // one at a time. A file that changed meanwhile is named and left out.
 void WriteFleetJson(const View& view, std::ostream& out, std::ostream& err) {
-  out << "{\n  \"summary\": " << Indented(Summary(view).dump(2), 2) << ",\n  \"machines\": [";
+  out << "{\n  \"summary\": " << Indented(Summary(view).dump(2), 2) << ",\n";
+  if (view.changes) {
+    Json changes = Json::array();
+    for (const Machine& machine : view.machines)
+      for (const Change& change : machine.changes) {
+        Json entry = {{"host", machine.fields[kHostField].text}, {"when", machine.fields[kGeneratedField].text}};
+        entry.update(ChangeJson(change));
+        changes.push_back(std::move(entry));
+      }
+    out << "  \"changes\": " << Indented(changes.dump(2), 2) << ",\n";
+  }
+  out << "  \"machines\": [";
   const char* separator = "\n    ";
   for (const Machine& machine : view.machines) {
     Model model;
@@ -241,12 +292,25 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     view.language = options.language.empty() ? UserLanguage() : options.language;
     if (view.language.empty()) view.language = "en_US";
   }
-  view.read = ReadFleet(options.paths, [&](std::size_t slot, const Model& model, const std::string& path) {
+  view.changes = options.changes;
+  const FleetPlan plan{Now(), options.changes, options.since};
+  auto judge = [&](const Model& model) {
+    std::optional<Judgement> judgement;
+    if (view.rules) judgement = Judge(*view.rules, model, view.language);
+    return judgement;
+  };
+  auto compare = [&](std::size_t slot, const Model& before, const Model& after) {
+    Machine& machine = view.machines[slot];
+    machine.changes = CompareModels(before, after, options.tolerances);
+    if (!view.rules) return;
+    std::vector<Change> verdicts = CompareVerdicts(*judge(before), *judge(after));
+    machine.changes.insert(machine.changes.end(), verdicts.begin(), verdicts.end());
+  };
+  view.read = ReadFleet(options.paths, plan, [&](std::size_t slot, const Model& model, const std::string& path) {
     if (slot == view.machines.size()) view.machines.emplace_back();
     Machine& machine = view.machines[slot];
     machine.path = path;
-    std::optional<Judgement> judgement;
-    if (view.rules) judgement = Judge(*view.rules, model, view.language);
+    const std::optional<Judgement> judgement = judge(model);
     machine.fields = CsvFields(model, judgement ? &*judgement : nullptr);
     machine.outcomes.clear();
     machine.found.clear();
@@ -256,7 +320,7 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
         machine.found.push_back(IsAbsent(verdict.found.value) ? OutcomeName(Outcome::NotReported)
                                                               : Plain(verdict.found.value));
       }
-  });
+  }, compare);
   for (const SkippedFile& file : view.read.skipped)
     err << "dumpconfig: skipped " << Quoted(file.path) << ": " << SkipReasonName(file.reason) << ": "
         << Printable(file.detail) << "\n";
@@ -264,6 +328,7 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     err << "dumpconfig: merge: no report could be read\n";
     return 2;
   }
+  for (const Machine& machine : view.machines) view.machinesChanged += !machine.changes.empty();
   if (view.rules) {
     view.counts.resize(view.rules->rules.size());
     for (const Machine& machine : view.machines) {
@@ -283,7 +348,9 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
   std::ostream chunked(&chunks);
   std::ostream& target = options.output.empty() ? chunked : buffered;
   if (options.output.empty() && options.format == "csv") KeepLineEnds();
-  if (options.format == "csv")
+  if (options.format == "csv" && view.changes)
+    WriteChangesCsv(view, !options.noHeader, target);
+  else if (options.format == "csv")
     WriteFleetCsv(view, !options.noHeader, target);
   else if (options.format == "json")
     WriteFleetJson(view, target, err);
