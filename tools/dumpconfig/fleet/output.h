@@ -14,7 +14,8 @@ namespace dumpconfig {
 // "{generated}" by the report's time as a file name may hold it ("20261226T021931Z"), "{date}" by
 // its day ("2026-12-26"). A value comes from the machine, so it can only ever name a file:
 // characters that would change the folder or that no file name may hold become "_", and so does
-// a name of dots alone.
+// a name of dots alone; a device name ("CON", "com1.corp") is followed by "_" ("CON_",
+// "com1_.corp").
 std::string OutputPath(std::string_view pattern, std::string_view host, DateTime generated);
 
 // Makes the folders of `path` that the placeholders of `pattern` name, when missing: those above
