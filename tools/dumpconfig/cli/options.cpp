@@ -148,16 +148,15 @@ std::string CommandsOf(unsigned scope) {
 
 const std::vector<Option>& Table() {
   static const std::vector<Option> table = {
-      In(kAll,
-         {"--format", "", "FORMAT", "a form of the report: " + Choices(kFormats),
-          "the report as text, json, flat (one line of\nJSON), csv (a header line and a row) or\n"
-          "prometheus (the text exposition format);\nmerge and diff write text, json or csv",
-          [](Line& line, const std::string& format) {
-            if (std::find(kFormats.begin(), kFormats.end(), format) == kFormats.end())
-              return "--format needs a form of the report: " + Choices(kFormats) + "; " + Quoted(format) +
-                     " is not one of them";
-            return ChooseFormat(line, format, "--format " + format);
-          }}),
+      In(kAll, {"--format", "", "FORMAT", "a form of the report: " + Choices(kFormats),
+                "the report as text, json, flat (one line of\nJSON), csv (a header line and a row) or\n"
+                "prometheus (the text exposition format);\nmerge and diff write text, json or csv",
+                [](Line& line, const std::string& format) {
+                  if (std::find(kFormats.begin(), kFormats.end(), format) == kFormats.end())
+                    return "--format needs a form of the report: " + Choices(kFormats) + "; " +
+                           Quoted(format) + " is not one of them";
+                  return ChooseFormat(line, format, "--format " + format);
+                }}),
       FormatFlag("--json", "json", "the report as one JSON document (UTF-8);\n--format json", kAll),
       Flag("--env", &Options::environment, "list the environment variables, one a row"),
       {"--probe", "", "FILE", "a file name of the system directory, such as msvcrt.dll",
@@ -178,8 +177,7 @@ const std::vector<Option>& Table() {
           "--flat", "flat",
           "every setting as one line of JSON, as a\ncompliance discovery script prints it;\n--format flat",
           kReport),
-      In(kAll,
-         Flag("--no-header", &Options::noHeader, "CSV rows without the header line, for appending")),
+      In(kAll, Flag("--no-header", &Options::noHeader, "CSV rows without the header line, for appending")),
       In(kAll,
          {"--output", "", "FILE", "the file the report goes to",
           "write the report to FILE whole, or leave FILE as\nit was; in FILE {host} stands for the host\n"
@@ -190,7 +188,8 @@ const std::vector<Option>& Table() {
             std::string unknown;
             PatternPieces(path, unknown);
             if (!unknown.empty())
-              return "--output: " + Printable(unknown) + " is no placeholder; FILE may hold " + PlaceholderNames();
+              return "--output: " + Printable(unknown) + " is no placeholder; FILE may hold " +
+                     PlaceholderNames();
             line.options.output = path;
             return std::string();
           }}),
@@ -209,13 +208,14 @@ const std::vector<Option>& Table() {
                     line.options.changes = true;
                     return std::string();
                   }}),
-      In(kStored, {"--tolerance", "", "[SETTING=]AMOUNT", "an amount such as 5% or 64MiB, for a size or every size",
-                   "with merge and diff: a size (of MiB or bytes)\nthat moves by no more than AMOUNT (5%, 64MiB)\n"
-                   "has not changed; SETTING alone, or every size;\nrepeatable",
-                   [](Line& line, const std::string& text) {
-                     std::string problem = ParseTolerance(text, line.options.tolerances);
-                     return problem.empty() ? problem : "--tolerance " + problem;
-                   }}),
+      In(kStored,
+         {"--tolerance", "", "[SETTING=]SIZE", "an amount such as 5% or 64MiB, for a size or every size",
+          "with merge and diff: a size (in MiB or bytes)\nthat moves by no more than SIZE (5%, 64MiB)\n"
+          "has not changed; SETTING's alone, or every\nsize's; repeatable",
+          [](Line& line, const std::string& text) {
+            std::string problem = ParseTolerance(text, line.options.tolerances);
+            return problem.empty() ? problem : "--tolerance " + problem;
+          }}),
       In(kAll,
          {"--requirements", "", "FILE", "a rules file in the fleet manager's custom compliance format",
           "judge this machine (with merge: every machine)\nagainst the rules of FILE; exit 1 when one fails",
@@ -225,16 +225,16 @@ const std::vector<Option>& Table() {
                                 : std::string();
           }}),
       In(kAll, {"--lang", "", "CODE", "a language code such as de_DE, de-DE or de",
-                       "remediation texts in language CODE (by default\nthat of the user's locale)",
-                       [](Line& line, const std::string& code) {
-                         std::optional<std::string> language = NormalLanguage(code);
-                         if (!language)
-                           return "--lang needs a language code such as de_DE, de-DE or de of a language "
-                                  "the rules may hold, not " +
-                                  Quoted(code);
-                         line.options.language = *language;
-                         return std::string();
-                       }}),
+                "remediation texts in language CODE (by default\nthat of the user's locale)",
+                [](Line& line, const std::string& code) {
+                  std::optional<std::string> language = NormalLanguage(code);
+                  if (!language)
+                    return "--lang needs a language code such as de_DE, de-DE or de of a language "
+                           "the rules may hold, not " +
+                           Quoted(code);
+                  line.options.language = *language;
+                  return std::string();
+                }}),
       ListOf("--skip", &Options::skip, "SECTION", "a section", SectionNames(),
              "leave out these sections and the calls they need;\nrepeatable, the lists add up"),
       In(kAll, Stop("--help", "-h", &Line::help, "show this help and exit")),
@@ -384,11 +384,12 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
       continue;
     }
     if ((option->scope & command) == 0) {
-      errors.push_back(command == kReport ? name + " is for " + CommandsOf(option->scope) +
-                                                ((option->scope & kStored) == kStored ? ", which read" : ", which reads") +
-                                                " stored reports"
-                                          : name + " is for " + CommandsOf(option->scope) + ", not for " +
-                                                CommandsOf(command));
+      errors.push_back(command == kReport
+                           ? name + " is for " + CommandsOf(option->scope) +
+                                 ((option->scope & kStored) == kStored ? ", which read" : ", which reads") +
+                                 " stored reports"
+                           : name + " is for " + CommandsOf(option->scope) + ", not for " +
+                                 CommandsOf(command));
       continue;
     }
     std::string value;
@@ -427,8 +428,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
     std::string unknown;
     for (const PatternPiece& piece : PatternPieces(given.output, unknown))
       if (piece.placeholder != Placeholder::None) {
-        errors.push_back("--output of " + CommandsOf(command) + " names one file: " + std::string(piece.text) +
-                         " is for the report of one machine");
+        errors.push_back("--output of " + CommandsOf(command) +
+                         " names one file: " + std::string(piece.text) + " is for the report of one machine");
         break;
       }
   }

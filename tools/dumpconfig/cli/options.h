@@ -34,8 +34,8 @@ struct Options {
   bool merge = false;
   std::vector<std::string> paths;
   std::string html;
-  bool changes = false;            // what changed on each machine, between its two newest reports
-  std::optional<DateTime> since;   // or since this time
+  bool changes = false;           // what changed on each machine, between its two newest reports
+  std::optional<DateTime> since;  // or since this time
   // dumpconfig diff OLD NEW: two stored reports (or folders of one machine's) compared; paths
   // holds the two.
   bool diff = false;

@@ -19,7 +19,8 @@ bool IsWordCharacter(char c) {
 std::vector<PatternPiece> PatternPieces(std::string_view pattern, std::string& unknown) {
   std::vector<PatternPiece> pieces;
   std::size_t literal = 0;
-  for (std::size_t open = pattern.find('{'); open != std::string_view::npos; open = pattern.find('{', open + 1)) {
+  for (std::size_t open = pattern.find('{'); open != std::string_view::npos;
+       open = pattern.find('{', open + 1)) {
     std::size_t close = open + 1;
     while (close < pattern.size() && IsWordCharacter(pattern[close])) ++close;
     if (close == pattern.size() || pattern[close] != '}') continue;
@@ -43,7 +44,9 @@ std::vector<PatternPiece> PatternPieces(std::string_view pattern, std::string& u
 std::string PlaceholderNames() {
   std::string names;
   for (std::size_t at = 0; at < std::size(kPlaceholders); ++at)
-    names += (at == 0 ? "" : at + 1 == std::size(kPlaceholders) ? " and " : ", ") +
+    names += (at == 0                              ? ""
+              : at + 1 == std::size(kPlaceholders) ? " and "
+                                                   : ", ") +
              std::string(kPlaceholders[at].name);
   return names;
 }

@@ -1,7 +1,7 @@
 #include "tools/dumpconfig/cli/tolerance.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "tools/dumpconfig/text/text_encoding.h"
@@ -31,7 +31,7 @@ std::optional<double> Figure(const Value& value) {
 bool IsSize(const Fact& fact) { return fact.unit == Unit::MiB || fact.unit == Unit::Bytes; }
 
 std::string ParseTolerance(const std::string& text, std::vector<Tolerance>& tolerances) {
-  const std::string wants = "needs [SETTING=]AMOUNT, AMOUNT such as 5% or 64MiB";
+  const std::string wants = "needs [SETTING=]SIZE, SIZE such as 5% or 64MiB";
   Tolerance tolerance;
   std::string_view amount = text;
   if (std::size_t equals = text.rfind('='); equals != std::string::npos) {
@@ -55,19 +55,24 @@ std::string ParseTolerance(const std::string& text, std::vector<Tolerance>& tole
   return {};
 }
 
-bool SameValue(const Fact& fact, const Value& before, const Value& after, const std::vector<Tolerance>& tolerances) {
+bool SameValue(const Fact& fact, const Value& before, const Value& after,
+               const std::vector<Tolerance>& tolerances) {
   if (before.index() != after.index()) return false;
   if (IsAbsent(before)) return true;
-  if (const auto* version = std::get_if<Version>(&before)) return CompareVersions(*version, std::get<Version>(after)) == 0;
-  if (const auto* date = std::get_if<DateTime>(&before)) return date->seconds == std::get<DateTime>(after).seconds;
+  if (const auto* version = std::get_if<Version>(&before))
+    return CompareVersions(*version, std::get<Version>(after)) == 0;
+  if (const auto* date = std::get_if<DateTime>(&before))
+    return date->seconds == std::get<DateTime>(after).seconds;
   if (const auto* flag = std::get_if<bool>(&before)) return *flag == std::get<bool>(after);
   if (const auto* text = std::get_if<std::string>(&before)) return *text == std::get<std::string>(after);
   const Tolerance* chosen = nullptr;
   if (IsSize(fact))
     for (const Tolerance& tolerance : tolerances)
       if (tolerance.fact == &fact || (tolerance.fact == nullptr && chosen == nullptr)) chosen = &tolerance;
-  if (chosen == nullptr) return std::holds_alternative<std::int64_t>(before) ? std::get<std::int64_t>(before) == std::get<std::int64_t>(after)
-                                                    : std::get<double>(before) == std::get<double>(after);
+  if (chosen == nullptr)
+    return std::holds_alternative<std::int64_t>(before)
+               ? std::get<std::int64_t>(before) == std::get<std::int64_t>(after)
+               : std::get<double>(before) == std::get<double>(after);
   const double a = *Figure(before), b = *Figure(after);
   const double allowed = chosen->percent ? std::max(std::fabs(a), std::fabs(b)) * chosen->amount / 100
                                          : chosen->amount * (fact.unit == Unit::Bytes ? kBytesInMiB : 1.0);

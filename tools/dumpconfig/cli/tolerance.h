@@ -28,6 +28,7 @@ std::string ParseTolerance(const std::string& text, std::vector<Tolerance>& tole
 // Whether `before` and `after`, two values of `fact`, are the same: versions as versions (10.0 is
 // 10.0.0.0), dates as dates, a size within the tolerance for it (the one named for the fact
 // before the one for every size).
-bool SameValue(const Fact& fact, const Value& before, const Value& after, const std::vector<Tolerance>& tolerances);
+bool SameValue(const Fact& fact, const Value& before, const Value& after,
+               const std::vector<Tolerance>& tolerances);
 
 }  // namespace dumpconfig

@@ -69,15 +69,17 @@ class Comparison {
 
   void Compare(const Section& section, const Table* table, const Fact& fact, const std::string& row,
                const Reading* before, const Reading* after) {
+    // A setting on one side only is told when it has a value there, as --flat lists it.
     ChangeKind kind = ChangeKind::Changed;
-    if (before == nullptr)
-      kind = ChangeKind::Added;
-    else if (after == nullptr)
-      kind = ChangeKind::Removed;
-    else if (SameValue(fact, before->value, after->value, _Tolerances))
+    if (before == nullptr || after == nullptr) {
+      kind = before == nullptr ? ChangeKind::Added : ChangeKind::Removed;
+      if (IsAbsent((before != nullptr ? before : after)->value)) return;
+    } else if (SameValue(fact, before->value, after->value, _Tolerances)) {
       return;
+    }
     _Changes.push_back({kind, SettingName(section, table, fact, row), &fact,
-                        before != nullptr ? before->value : Value(), after != nullptr ? after->value : Value()});
+                        before != nullptr ? before->value : Value(),
+                        after != nullptr ? after->value : Value()});
   }
 
   const std::vector<Tolerance>& _Tolerances;
@@ -90,7 +92,8 @@ const SectionValues* Reported(const SectionValues& section) {
 
 }  // namespace
 
-std::vector<Change> CompareModels(const Model& before, const Model& after, const std::vector<Tolerance>& tolerances) {
+std::vector<Change> CompareModels(const Model& before, const Model& after,
+                                  const std::vector<Tolerance>& tolerances) {
   Comparison comparison(tolerances);
   for (std::size_t at = 0; at < after.sections.size(); ++at) {
     const SectionValues* old = Reported(before.sections[at]);
@@ -99,8 +102,10 @@ std::vector<Change> CompareModels(const Model& before, const Model& after, const
     comparison.Facts(old, now);
     const Section& section = *after.sections[at].section;
     for (std::size_t table = 0; table < section.tables.size(); ++table) {
-      const TableValues* oldTable = old != nullptr && old->tables[table].present ? &old->tables[table] : nullptr;
-      const TableValues* newTable = now != nullptr && now->tables[table].present ? &now->tables[table] : nullptr;
+      const TableValues* oldTable =
+          old != nullptr && old->tables[table].present ? &old->tables[table] : nullptr;
+      const TableValues* newTable =
+          now != nullptr && now->tables[table].present ? &now->tables[table] : nullptr;
       if (oldTable != nullptr || newTable != nullptr) comparison.Rows(section, oldTable, newTable);
     }
   }

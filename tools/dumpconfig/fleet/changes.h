@@ -24,9 +24,11 @@ struct Change {
   Value before, after;
 };
 
-// The settings of `after` that are not in `before`, those of `before` not in `after`, and those of
-// both whose values differ (SameValue), in the order of the report.
-std::vector<Change> CompareModels(const Model& before, const Model& after, const std::vector<Tolerance>& tolerances);
+// The settings of `after` that are not in `before`, those of `before` not in `after` (each with a
+// value on its side), and those of both whose values differ (SameValue), in the order of the
+// report.
+std::vector<Change> CompareModels(const Model& before, const Model& after,
+                                  const std::vector<Tolerance>& tolerances);
 
 // The rules whose outcome differs between the two judgements of one rules file.
 std::vector<Change> CompareVerdicts(const Judgement& before, const Judgement& after);

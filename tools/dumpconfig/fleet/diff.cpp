@@ -28,11 +28,11 @@ struct Side {
 std::optional<Side> ReadSide(const std::string& given, DateTime now, std::ostream& err) {
   std::optional<Side> side;
   std::size_t hosts = 0;
-  const FleetRead read = ReadFleet({given}, FleetPlan{now}, [&](std::size_t slot, const Model& model,
-                                                                const std::string& path) {
-    hosts = slot + 1;
-    if (slot == 0) side = Side{path, model};
-  });
+  const FleetRead read =
+      ReadFleet({given}, FleetPlan{now}, [&](std::size_t slot, const Model& model, const std::string& path) {
+        hosts = slot + 1;
+        if (slot == 0) side = Side{path, model};
+      });
   for (const SkippedFile& file : read.skipped)
     err << "dumpconfig: skipped " << Quoted(file.path) << ": " << SkipReasonName(file.reason) << ": "
         << Printable(file.detail) << "\n";
@@ -46,21 +46,23 @@ std::optional<Side> ReadSide(const std::string& given, DateTime now, std::ostrea
 }
 
 Json SideJson(const Side& side) {
-  return {{"path", side.path}, {"host", side.model.header.host}, {"generated", IsoText(side.model.header.generated)}};
+  return {{"path", side.path},
+          {"host", side.model.header.host},
+          {"generated", IsoText(side.model.header.generated)}};
 }
 
 void WriteDiffText(const Side& old, const Side& now, const std::vector<Change>& changes, std::ostream& out) {
   for (const Side* side : {&old, &now})
-    out << (side == &old ? "Old: " : "New: ") << Printable(side->path) << " (" << Printable(side->model.header.host)
-        << ", " << IsoText(side->model.header.generated) << ")\n";
+    out << (side == &old ? "Old: " : "New: ") << Printable(side->path) << " ("
+        << Printable(side->model.header.host) << ", " << IsoText(side->model.header.generated) << ")\n";
   if (changes.empty()) {
     out << "\nNo setting and no verdict changed.\n";
     return;
   }
   std::vector<std::vector<std::string>> rows(1, {"Setting", "Change", "Before", "After"});
   for (const Change& change : changes)
-    rows.push_back({Printable(change.setting), ChangeKindName(change.kind), Printable(ShownSide(change, change.before)),
-                    Printable(ShownSide(change, change.after))});
+    rows.push_back({Printable(change.setting), ChangeKindName(change.kind),
+                    Printable(ShownSide(change, change.before)), Printable(ShownSide(change, change.after))});
   out << "\n";
   WriteTable(rows, out);
 }

@@ -65,9 +65,9 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
     const auto known = hosts.find(HostKey(header.host));
     const std::int64_t generated = header.generated.seconds;
     const bool newest = known == hosts.end() || generated > known->second.newest;
-    const bool baseline = plan.changes && known != hosts.end() &&
-                          BetterBaseline(plan, generated, known->second.baseline,
-                                         newest ? generated : known->second.newest);
+    const bool baseline =
+        plan.changes && known != hosts.end() &&
+        BetterBaseline(plan, generated, known->second.baseline, newest ? generated : known->second.newest);
     if (!newest && !baseline) {
       ++read.superseded;
       continue;

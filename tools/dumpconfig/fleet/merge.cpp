@@ -212,7 +212,8 @@ void WriteFleetJson(const View& view, std::ostream& out, std::ostream& err) {
     Json changes = Json::array();
     for (const Machine& machine : view.machines)
       for (const Change& change : machine.changes) {
-        Json entry = {{"host", machine.fields[kHostField].text}, {"when", machine.fields[kGeneratedField].text}};
+        Json entry = {{"host", machine.fields[kHostField].text},
+                      {"when", machine.fields[kGeneratedField].text}};
         entry.update(ChangeJson(change));
         changes.push_back(std::move(entry));
       }
@@ -273,8 +274,26 @@ FleetPage Page(const View& view) {
       for (std::size_t at = kFirstSettingField; at < kFirstSettingField + FixedColumns().size(); ++at)
         row.push_back({CellShown(machine.fields[at])});
     }
+    if (view.changes)
+      row.push_back({std::to_string(machine.changes.size()),
+                     machine.changes.empty() ? FleetPage::Mark::None : FleetPage::Mark::Changed});
     page.rows.push_back(std::move(row));
   }
+  if (!view.changes) return page;
+  page.columns.push_back({"changes", FleetPage::Kind::Number});
+  page.notes.push_back("Changes: " + ChangedLine(view));
+  page.changesShown = true;
+  page.changeColumns = {{"host", FleetPage::Kind::Text},   {"setting", FleetPage::Kind::Text},
+                        {"change", FleetPage::Kind::Text}, {"before", FleetPage::Kind::Text},
+                        {"after", FleetPage::Kind::Text},  {"when", FleetPage::Kind::Text}};
+  for (const Machine& machine : view.machines)
+    for (const Change& change : machine.changes)
+      page.changes.push_back({{machine.fields[kHostField].text},
+                              {change.setting},
+                              {ChangeKindName(change.kind)},
+                              {ShownSide(change, change.before)},
+                              {ShownSide(change, change.after)},
+                              {machine.fields[kGeneratedField].text}});
   return page;
 }
 
@@ -306,21 +325,24 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     std::vector<Change> verdicts = CompareVerdicts(*judge(before), *judge(after));
     machine.changes.insert(machine.changes.end(), verdicts.begin(), verdicts.end());
   };
-  view.read = ReadFleet(options.paths, plan, [&](std::size_t slot, const Model& model, const std::string& path) {
-    if (slot == view.machines.size()) view.machines.emplace_back();
-    Machine& machine = view.machines[slot];
-    machine.path = path;
-    const std::optional<Judgement> judgement = judge(model);
-    machine.fields = CsvFields(model, judgement ? &*judgement : nullptr);
-    machine.outcomes.clear();
-    machine.found.clear();
-    if (judgement)
-      for (const Verdict& verdict : judgement->verdicts) {
-        machine.outcomes.push_back(verdict.outcome);
-        machine.found.push_back(IsAbsent(verdict.found.value) ? OutcomeName(Outcome::NotReported)
-                                                              : Plain(verdict.found.value));
-      }
-  }, compare);
+  view.read = ReadFleet(
+      options.paths, plan,
+      [&](std::size_t slot, const Model& model, const std::string& path) {
+        if (slot == view.machines.size()) view.machines.emplace_back();
+        Machine& machine = view.machines[slot];
+        machine.path = path;
+        const std::optional<Judgement> judgement = judge(model);
+        machine.fields = CsvFields(model, judgement ? &*judgement : nullptr);
+        machine.outcomes.clear();
+        machine.found.clear();
+        if (judgement)
+          for (const Verdict& verdict : judgement->verdicts) {
+            machine.outcomes.push_back(verdict.outcome);
+            machine.found.push_back(IsAbsent(verdict.found.value) ? OutcomeName(Outcome::NotReported)
+                                                                  : Plain(verdict.found.value));
+          }
+      },
+      compare);
   for (const SkippedFile& file : view.read.skipped)
     err << "dumpconfig: skipped " << Quoted(file.path) << ": " << SkipReasonName(file.reason) << ": "
         << Printable(file.detail) << "\n";

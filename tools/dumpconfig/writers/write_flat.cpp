@@ -22,8 +22,7 @@ nlohmann::ordered_json FlatValue(const Value& value) { return std::visit(Flat{},
 void WriteFlat(const Model& model, std::ostream& out) {
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   for (const Setting& setting : Settings(model))
-    if (!IsAbsent(setting.reading->value))
-      line[setting.name] = FlatValue(setting.reading->value);
+    if (!IsAbsent(setting.reading->value)) line[setting.name] = FlatValue(setting.reading->value);
   out << line.dump() << "\n";
 }
 
