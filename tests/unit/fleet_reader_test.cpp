@@ -43,7 +43,7 @@ class FleetReader : public ::testing::Test {
   // What each slot holds at the end: host and physical memory.
   std::map<std::size_t, std::pair<std::string, double>> _Kept;
   dumpconfig::FleetRead Read(const std::vector<std::string>& paths) {
-    return dumpconfig::ReadFleet(paths, dumpconfig::FleetPlan{dumpconfig::Now()},
+    return dumpconfig::ReadFleet(paths, dumpconfig::FleetPlan{dumpconfig::Now(), false, std::nullopt},
                                  [&](std::size_t slot, const dumpconfig::Model& model, const std::string&) {
                                    const auto& memory = model.Section("memory").Fact("physical_mib").value;
                                    _Kept[slot] = {model.header.host, std::holds_alternative<double>(memory)
@@ -178,14 +178,16 @@ TEST_F(FleetHistory, AReportFromTheFutureIsNamedAndTheNewestOtherWins) {
     SCOPED_TRACE(changes);
     _Kept.clear();
     _Compared.clear();
-    const dumpconfig::FleetRead read = ReadHistory({At("2026-01-03T00:00:00Z"), changes});
+    const dumpconfig::FleetRead read = ReadHistory({At("2026-01-03T00:00:00Z"), changes, std::nullopt});
     const std::map<std::size_t, std::pair<std::string, double>> kept = {{0, {"ws1", 2}}, {1, {"ws2", 3}}};
     EXPECT_EQ(_Kept, kept);
     ASSERT_EQ(read.skipped.size(), 1u);
     EXPECT_EQ(fs::path(read.skipped[0].path).filename(), "c.json");
     EXPECT_EQ(read.skipped[0].reason, SkipReason::Future);
     EXPECT_EQ(read.skipped[0].detail, "9999-12-31T23:59:59Z is more than a day after 2026-01-03T00:00:00Z");
-    if (changes) EXPECT_EQ(_Compared, (std::map<std::size_t, std::pair<double, double>>{{0, {1, 2}}}));
+    if (changes) {
+      EXPECT_EQ(_Compared, (std::map<std::size_t, std::pair<double, double>>{{0, {1, 2}}}));
+    }
   }
 }
 
@@ -210,7 +212,7 @@ TEST_F(FleetHistory, TheNewestIsComparedWithTheRightEarlierReport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.since ? c.since : "the one before");
     _Compared.clear();
-    dumpconfig::FleetPlan plan{At("2026-01-05"), true};
+    dumpconfig::FleetPlan plan{At("2026-01-05"), true, std::nullopt};
     if (c.since) plan.since = At(c.since);
     const dumpconfig::FleetRead read = ReadHistory(plan);
     EXPECT_EQ(read.superseded, 3u);

@@ -29,7 +29,7 @@ std::optional<Side> ReadSide(const std::string& given, DateTime now, std::ostrea
   std::optional<Side> side;
   std::size_t hosts = 0;
   const FleetRead read =
-      ReadFleet({given}, FleetPlan{now}, [&](std::size_t slot, const Model& model, const std::string& path) {
+      ReadFleet({given}, FleetPlan{now, false, std::nullopt}, [&](std::size_t slot, const Model& model, const std::string& path) {
         hosts = slot + 1;
         if (slot == 0) side = Side{path, model};
       });
