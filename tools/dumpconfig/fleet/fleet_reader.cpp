@@ -29,8 +29,9 @@ struct Host {
   std::size_t slot;
   std::int64_t newest;
   std::optional<std::int64_t> baseline;  // the time of the report the newest is compared with
-  // With changes: the newest report, and with `since` the one it is compared with.
+  // With changes: the newest report and its file, and with `since` the one it is compared with.
   std::shared_ptr<const Model> newestModel, baselineModel;
+  std::string newestPath;
 };
 
 // Whether a report of time `candidate` is a better one to compare with than `current`: with
@@ -80,11 +81,13 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
     }
     document = Document();
     if (known == hosts.end()) {
-      Host& host = hosts.emplace(HostKey(model->header.host), Host{read.machines++, generated, {}, {}, {}})
-                       .first->second;
-      keep(host.slot, *model, path);
+      Host& host =
+          hosts.emplace(HostKey(model->header.host), Host{read.machines++, generated, {}, {}, {}, {}})
+              .first->second;
+      if (!plan.changes) keep(host.slot, *model, path);
       if (plan.changes) {
         host.newestModel = model;
+        host.newestPath = path;
         // With `since`, the first report is the one to compare with until a better one comes.
         if (plan.since) {
           host.baseline = generated;
@@ -108,7 +111,7 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
       }
       host.newest = generated;
       host.newestModel = model;
-      keep(host.slot, *model, path);
+      host.newestPath = path;
     }
     if (baseline) {
       host.baseline = generated;
@@ -116,6 +119,12 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
       if (plan.since) host.baselineModel = model;
     }
     if (before != nullptr && before != host.newestModel) compare(host.slot, *before, *host.newestModel);
+  }
+  // The newest of each host is known only now: each is kept once, not once per run.
+  if (plan.changes) {
+    std::vector<const Host*> bySlot(hosts.size());
+    for (const auto& [key, host] : hosts) bySlot[host.slot] = &host;
+    for (const Host* host : bySlot) keep(host->slot, *host->newestModel, host->newestPath);
   }
   return read;
 }

@@ -39,10 +39,12 @@ struct FleetPlan {
 constexpr std::int64_t kFutureSeconds = 24 * 60 * 60;
 
 // `keep(slot, model, path)` gets each report that is the newest of its host so far: slot 0, 1, ...
-// for hosts in the order first met; a slot given again replaces what it held.
+// for hosts in the order first met; a slot given again replaces what it held. With changes, where
+// the newest reports are held anyway, it gets each host's newest once, at the end.
 using KeepMachine = std::function<void(std::size_t slot, const Model& model, const std::string& path)>;
 // With changes, `compare(slot, before, after)` gets the host's report to compare and its newest
-// whenever either is replaced; a later call for a slot replaces what an earlier one gave.
+// whenever either is replaced, before the slot is kept; a later call for a slot replaces what an
+// earlier one gave.
 using CompareMachine = std::function<void(std::size_t slot, const Model& before, const Model& after)>;
 
 // Reads the reports the paths name (see ListReportFiles) into the model, one at a time, skipping

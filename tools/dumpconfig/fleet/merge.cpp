@@ -319,6 +319,7 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     return judgement;
   };
   auto compare = [&](std::size_t slot, const Model& before, const Model& after) {
+    if (slot >= view.machines.size()) view.machines.resize(slot + 1);
     Machine& machine = view.machines[slot];
     machine.changes = CompareModels(before, after, options.tolerances);
     if (!view.rules) return;
@@ -328,7 +329,7 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
   view.read = ReadFleet(
       options.paths, plan,
       [&](std::size_t slot, const Model& model, const std::string& path) {
-        if (slot == view.machines.size()) view.machines.emplace_back();
+        if (slot >= view.machines.size()) view.machines.resize(slot + 1);
         Machine& machine = view.machines[slot];
         machine.path = path;
         const std::optional<Judgement> judgement = judge(model);
