@@ -346,7 +346,10 @@ void WriteHelp(std::ostream& out) {
          "  dumpconfig --json --output \\\\server\\reports\\{host}.json\n"
          "  dumpconfig merge \\\\server\\reports --requirements cad.json --html fleet.html\n"
          "      every machine's report to the share, then the fleet judged and shown\n"
-         "      as a web page\n";
+         "      as a web page\n"
+         "  dumpconfig --json --output \\\\server\\reports\\{host}\\{generated}.json\n"
+         "  dumpconfig merge \\\\server\\reports --changes --tolerance 5%\n"
+         "      every run kept, then what changed on each machine since its last run\n";
 }
 
 }  // namespace

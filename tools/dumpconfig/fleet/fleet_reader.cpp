@@ -84,8 +84,9 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
       Host& host =
           hosts.emplace(HostKey(model->header.host), Host{read.machines++, generated, {}, {}, {}, {}})
               .first->second;
-      if (!plan.changes) keep(host.slot, *model, path);
-      if (plan.changes) {
+      if (!plan.changes) {
+        keep(host.slot, *model, path);
+      } else {
         host.newestModel = model;
         host.newestPath = path;
         // With `since`, the first report is the one to compare with until a better one comes.
