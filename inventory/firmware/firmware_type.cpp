@@ -1,0 +1,35 @@
+#include "inventory/firmware/firmware.h"
+#include "platform/win32.h"
+
+namespace inventory {
+
+namespace {
+using GetFirmwareTypeFunction = BOOL(WINAPI*)(PFIRMWARE_TYPE);
+}  // namespace
+
+Read<FirmwareType> ReadFirmwareType() {
+  // kernel32 is in every process: looked up, not loaded, so there is nothing to free.
+  HMODULE kernel32 = GetModuleHandleW(QOR_W("kernel32"));
+  if (kernel32 == nullptr) return Failure::Of("GetModuleHandleW", GetLastError());
+  auto query = reinterpret_cast<GetFirmwareTypeFunction>(
+      reinterpret_cast<void*>(GetProcAddress(kernel32, "GetFirmwareType")));
+  if (query == nullptr) {
+    DWORD error = GetLastError();
+    if (error == ERROR_PROC_NOT_FOUND) return Failure::Because("the system has no GetFirmwareType");
+    return Failure::Of("GetProcAddress", error);
+  }
+  FIRMWARE_TYPE type = FirmwareTypeUnknown;
+  if (!query(&type)) return Failure::Of("GetFirmwareType", GetLastError());
+  switch (type) {
+    case FirmwareTypeBios:
+      return FirmwareType::Bios;
+    case FirmwareTypeUefi:
+      return FirmwareType::Uefi;
+    case FirmwareTypeUnknown:
+      return Failure::Because("the system does not know its firmware type");
+    default:
+      return Failure::Because("the system gives a firmware type of no known kind");
+  }
+}
+
+}  // namespace inventory
