@@ -1,6 +1,7 @@
 #include "inventory/firmware/smbios.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string_view>
 
 namespace inventory {
@@ -48,23 +49,33 @@ Read<std::string> StringAt(const Structure& structure, std::size_t offset) {
   return std::string(reinterpret_cast<const char*>(structure.strings + at), end - at);
 }
 
-void TakeBios(const Structure& structure, Smbios& facts) {
-  if (structure.length < kBiosMinimum) {
-    facts.biosVendor = facts.biosVersion = facts.biosReleaseDate =
-        Failure::Because("the BIOS structure is shorter than its type's minimum");
-    return;
+// The facts of the BIOS and of the system structure, each missing for `why`.
+void BiosMissing(Smbios& facts, const Failure& why) {
+  for (Read<std::string>* fact : {&facts.biosVendor, &facts.biosVersion, &facts.biosReleaseDate}) {
+    fact->value.reset();
+    fact->failure = why;
   }
+}
+
+void SystemMissing(Smbios& facts, const Failure& why) {
+  for (Read<std::string>* fact :
+       {&facts.manufacturer, &facts.product, &facts.systemVersion, &facts.serialNumber, &facts.sku}) {
+    fact->value.reset();
+    fact->failure = why;
+  }
+}
+
+void TakeBios(const Structure& structure, Smbios& facts) {
+  if (structure.length < kBiosMinimum)
+    return BiosMissing(facts, Failure::Because("the BIOS structure is shorter than its type's minimum"));
   facts.biosVendor = StringAt(structure, 0x04);
   facts.biosVersion = StringAt(structure, 0x05);
   facts.biosReleaseDate = StringAt(structure, 0x08);
 }
 
 void TakeSystem(const Structure& structure, Smbios& facts) {
-  if (structure.length < kSystemMinimum) {
-    facts.manufacturer = facts.product = facts.systemVersion = facts.serialNumber = facts.sku =
-        Failure::Because("the system structure is shorter than its type's minimum");
-    return;
-  }
+  if (structure.length < kSystemMinimum)
+    return SystemMissing(facts, Failure::Because("the system structure is shorter than its type's minimum"));
   facts.manufacturer = StringAt(structure, 0x04);
   facts.product = StringAt(structure, 0x05);
   facts.systemVersion = StringAt(structure, 0x06);
@@ -83,7 +94,7 @@ void Missing(Smbios& facts, bool bios, bool system, const Failure& why) {
 
 Smbios SmbiosMissing(const Failure& failure) {
   Smbios facts;
-  facts.version = failure;
+  facts.version.failure = failure;
   Missing(facts, false, false, failure);
   return facts;
 }
@@ -136,8 +147,8 @@ Smbios ParseSmbios(const std::uint8_t* data, std::size_t size) {
     }
     at = stop + 2;
   }
-  if (!bios) Missing(facts, false, true, Failure::Because(kNoBios));
-  if (!system) Missing(facts, true, false, Failure::Because(kNoSystem));
+  if (!bios) BiosMissing(facts, Failure::Because(kNoBios));
+  if (!system) SystemMissing(facts, Failure::Because(kNoSystem));
   return facts;
 }
 
