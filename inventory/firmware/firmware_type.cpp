@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <cstring>
+
 #include "inventory/firmware/firmware.h"
 #include "platform/win32.h"
 
@@ -18,8 +21,12 @@ Read<FirmwareType> ReadFirmwareType() {
     if (error == ERROR_PROC_NOT_FOUND) return Failure::Because("the system has no GetFirmwareType");
     return Failure::Of("GetProcAddress", error);
   }
-  FIRMWARE_TYPE type = FirmwareTypeUnknown;
-  if (!query(&type)) return Failure::Of("GetFirmwareType", GetLastError());
+  FIRMWARE_TYPE answer = FirmwareTypeUnknown;
+  if (!query(&answer)) return Failure::Of("GetFirmwareType", GetLastError());
+  // Any number may come back: read as the number it is, never as a value of the enumeration.
+  std::int32_t type = 0;
+  static_assert(sizeof answer == sizeof type, "FIRMWARE_TYPE is a 32-bit enumeration");
+  std::memcpy(&type, &answer, sizeof type);
   switch (type) {
     case FirmwareTypeBios:
       return FirmwareType::Bios;

@@ -20,8 +20,9 @@ struct Firmware {
   // Tables the firmware holds later: after each GetSystemFirmwareTable call the first of them
   // replaces `smbios`, as a table rewritten between a program's size query and its read.
   std::deque<Bytes> later;
-  // What GetFirmwareType reports (the call itself is an export of kernel32 in Modules).
-  FIRMWARE_TYPE type = FirmwareTypeUefi;
+  // What GetFirmwareType reports, as the number it writes: any value, not only the enumeration's
+  // (the call itself is an export of kernel32 in Modules).
+  DWORD type = FirmwareTypeUefi;
 };
 
 // An SMBIOS structure: its type, the formatted bytes after the four-byte header (the handle is

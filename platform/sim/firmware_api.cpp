@@ -43,6 +43,7 @@ BOOL WINAPI GetFirmwareType(PFIRMWARE_TYPE type) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  *type = Machine::Current().firmware().type;
+  static_assert(sizeof(FIRMWARE_TYPE) == sizeof(DWORD), "the enumeration is written as a 32-bit number");
+  std::memcpy(type, &Machine::Current().firmware().type, sizeof(DWORD));
   return TRUE;
 }

@@ -181,14 +181,13 @@ TEST_F(InventoryFirmware, FirmwareTypeWhereTheSystemExportsIt) {
   const struct {
     const char* name;
     bool exported;
-    FIRMWARE_TYPE type;
+    DWORD type;
     const char* shown;
   } cases[] = {
       {"UEFI", true, FirmwareTypeUefi, "UEFI"},
       {"legacy", true, FirmwareTypeBios, "BIOS"},
       {"unknown", true, FirmwareTypeUnknown, "the system does not know its firmware type"},
-      {"out of range", true, static_cast<FIRMWARE_TYPE>(7),
-       "the system gives a firmware type of no known kind"},
+      {"out of range", true, 7, "the system gives a firmware type of no known kind"},
       {"not exported", false, FirmwareTypeUefi, "the system has no GetFirmwareType"},
   };
   for (const auto& c : cases) {
