@@ -419,7 +419,11 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
     Counts made;
     for (int call = 0; call < static_cast<int>(sim::Call::Count); ++call)
       made.push_back(fresh.Calls(static_cast<sim::Call>(call)));
-    if (libraries != nullptr) *libraries = fresh.ledger().OpenedTotal(sim::Resource::Library);
+    // The TPM's section loads the TPM base services: OpenGL's library is counted by its name.
+    if (libraries != nullptr)
+      *libraries = static_cast<std::size_t>(std::count(fresh.ledger().Released().begin(),
+                                                       fresh.ledger().Released().end(),
+                                                       std::string("library 'opengl32'")));
     return made;
   };
   std::set<std::string> all;
@@ -473,8 +477,9 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
           << name;
   }
   for (const char* call :
-       {"opengl ChoosePixelFormat", "opengl LoadLibraryW", "network DeviceIoControl",
-        "processor GetSystemInfo", "system RtlGetVersion", "environment GetEnvironmentStringsW"})
+       {"opengl ChoosePixelFormat", "network DeviceIoControl", "processor GetSystemInfo",
+        "system RtlGetVersion", "environment GetEnvironmentStringsW", "drives GetDiskFreeSpaceExW",
+        "firmware GetSystemFirmwareTable", "tpm Tbsi_GetDeviceInfo"})
     EXPECT_EQ(exclusiveCalls.count(call), 1u) << call;
 }
 
