@@ -14,6 +14,7 @@
 #include "platform/win32.h"
 #include "tools/dumpconfig/command/run.h"
 #include "tools/dumpconfig/gather/gather.h"
+#include "tools/dumpconfig/rules/known_names.h"
 #include "tools/dumpconfig/rules/language.h"
 #include "tools/dumpconfig/rules/rules.h"
 
@@ -189,6 +190,13 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
       {"unknown setting", File({RuleJson("memory.physical_mb", "IsEquals", "Double", "1")}),
        "2:19: settingNameInvalid: rule 1: no setting is named memory.physical_mb; the nearest: "
        "memory.physical_mib"},
+      {"a name scripts use", File({RuleJson("BiosVersion", "IsEquals", "String", "\"1.0\"")}),
+       "2:19: settingNameInvalid: rule 1: no setting is named BiosVersion; this tool calls it "
+       "firmware.bios_version"},
+      {"a name scripts use, in another case",
+       File({RuleJson("tpmchippresent", "IsEquals", "Boolean", "true")}),
+       "2:19: settingNameInvalid: rule 1: no setting is named tpmchippresent; this tool calls it "
+       "tpm.present"},
       {"setting in another case", File({RuleJson("Processor.Count", "IsEquals", "Int64", "1")}),
        "2:19: settingNameInvalid: rule 1: no setting is named Processor.Count (names are case-sensitive: "
        "processor.count)"},
@@ -259,6 +267,17 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
   }
   std::string error;
   EXPECT_TRUE(ParseRules("\xEF\xBB\xBF" + File({good}), "bom.json", error)) << error;  // as editors save it
+}
+
+// Each name scripts use stands for a setting the declared table has, and none is one of ours.
+TEST(RulesFileTest, NamesScriptsUseEachNameOneOfOurSettings) {
+  for (const KnownName& known : kKnownNames) {
+    SCOPED_TRACE(known.name);
+    EXPECT_TRUE(ResolveSettingName(known.setting).has_value()) << known.setting;
+    EXPECT_FALSE(ResolveSettingName(known.name).has_value());
+  }
+  EXPECT_EQ(SettingKnownAs("SECUREBOOTENABLED"), std::string("firmware.secure_boot"));
+  EXPECT_EQ(SettingKnownAs("BiosVersio"), nullptr);  // no near match: a typo gets the nearest names
 }
 
 TEST(RulesFileTest, ABadFileAsksTheMachineNothing) {

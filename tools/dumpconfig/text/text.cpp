@@ -1,6 +1,7 @@
 #include "tools/dumpconfig/text/text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "tools/dumpconfig/text/text_encoding.h"
@@ -38,6 +39,12 @@ std::size_t DisplayWidth(std::string_view text) {
   std::size_t width = 0;
   for (char32_t code : *characters) width += In(kCombining, code) ? 0 : In(kWide, code) ? 2 : 1;
   return width;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 std::size_t EditDistance(std::string_view a, std::string_view b) {

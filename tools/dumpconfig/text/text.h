@@ -16,6 +16,8 @@ namespace dumpconfig {
 std::size_t DisplayWidth(std::string_view text);
 // The number of single-character edits that turn one text into the other, for suggestions.
 std::size_t EditDistance(std::string_view a, std::string_view b);
+// Whether two texts are the same but for the case of ASCII letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 // The text followed by blanks up to `width` displayed columns.
 std::string PadRight(std::string_view text, std::size_t width);
 
