@@ -126,6 +126,28 @@ TEST_F(RulesTest, EachOperatorAndDataTypeOverTheWorkstation) {
   }
 }
 
+// What CAD requirement pages ask of disks, firmware and TPM, on the workstation; a drive gone
+// after the listing is not reported, with the call that failed.
+TEST_F(RulesTest, DrivesFirmwareAndTpm) {
+  std::string error;
+  std::optional<RulesFile> rules =
+      ParseRules(File({RuleJson("drives.system_free_bytes", "GreaterEquals", "Int64", "21474836480"),
+                       RuleJson("drives.fixed.D.free_bytes", "GreaterEquals", "Int64", "1"),
+                       RuleJson("firmware.secure_boot", "IsEquals", "Boolean", "true"),
+                       RuleJson("firmware.smbios_version", "GreaterEquals", "Version", "\"2.7\""),
+                       RuleJson("tpm.version", "GreaterEquals", "Version", "\"2.0\"")}),
+                 "r.json", error);
+  ASSERT_TRUE(rules) << error;
+  Judgement judgement = Judge(*rules, Gathered(*rules), "en_US");
+  for (const auto& verdict : judgement.verdicts) EXPECT_EQ(verdict.outcome, Outcome::Pass);
+  ASSERT_EQ(machine.Apply("drives.vanished = D\ntpm = 1.2"), "");
+  judgement = Judge(*rules, Gathered(*rules), "en_US");
+  EXPECT_EQ(judgement.verdicts[0].outcome, Outcome::Pass);
+  EXPECT_EQ(judgement.verdicts[1].outcome, Outcome::NotReported);
+  EXPECT_EQ(judgement.verdicts[1].found.remark, "unknown (GetDiskFreeSpaceExW failed (error 3))");
+  EXPECT_EQ(judgement.verdicts[4].outcome, Outcome::Fail);
+}
+
 TEST_F(RulesTest, FailedRulesCarryTheirRemediationWithTheValueFound) {
   std::string error;
   std::optional<RulesFile> rules =

@@ -1,5 +1,5 @@
-// The inventory's typed results as facts: a value, or absent with the reason the family gave
-// ("GetDiskFreeSpaceExW failed (error 3)", "the firmware table names no string for it").
+// The inventory's typed results as facts: a value, or absent with the reason the family gave, as
+// the report words what it does not know ("unknown (GetDiskFreeSpaceExW failed (error 3))").
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@
 namespace dumpconfig {
 
 inline Reading MissingReading(const inventory::Failure& failure) {
-  return Reading{Absent{}, inventory::FailureText(failure)};
+  return Reading{Absent{}, "unknown (" + inventory::FailureText(failure) + ")"};
 }
 
 // A fact read by the family, its value made the report's by `convert`.
