@@ -134,7 +134,7 @@ class Checker {
   std::optional<RulesFile> Check() {
     JsonProblem problem;
     std::optional<PositionedJson> json = ParsePositioned(_Text, problem);
-    if (!json) return Fail(problem.offset, "jsonFileInvalid", "not JSON: " + Printable(problem.what));
+    if (!json) return Fail(problem.offset, "jsonFileInvalid", Printable(problem.what));
     _Json = &*json;
     const Json& document = json->document;
     if (!document.is_object())
