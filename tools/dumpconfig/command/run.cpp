@@ -1,7 +1,5 @@
 #include "tools/dumpconfig/command/run.h"
 
-#include <chrono>
-
 #include "QORDumpConfig.h"
 #include "tools/dumpconfig/facts/checks.h"
 #include "tools/dumpconfig/facts/shown.h"
@@ -13,15 +11,6 @@
 #include "tools/dumpconfig/text/text_encoding.h"
 
 namespace dumpconfig {
-
-namespace {
-
-DateTime Now() {
-  using namespace std::chrono;
-  return DateTime{duration_cast<seconds>(system_clock::now().time_since_epoch()).count()};
-}
-
-}  // namespace
 
 int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
   std::optional<Requirements> requirements;

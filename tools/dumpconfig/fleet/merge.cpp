@@ -178,7 +178,14 @@ std::string Indented(const std::string& text, std::size_t spaces) {
 // The summary, then each machine's report as dumpconfig --json writes it, read again from its file
 // one at a time. A file that changed meanwhile is named and left out.
 void WriteFleetJson(const FleetView& view, std::ostream& out, std::ostream& err) {
-  out << "{\n  \"summary\": " << Indented(Summary(view).dump(2), 2) << ",\n  \"machines\": [";
+  const DateTime now = Now();
+  const Json report = {{"schema", kFleetSchema},
+                       {"kind", kFleetKind},
+                       {"tool_version", QOR_VERSION},
+                       {"generated", IsoText(now)},
+                       {"generated_seconds", now.seconds}};
+  out << "{\n  \"report\": " << Indented(report.dump(2), 2)
+      << ",\n  \"summary\": " << Indented(Summary(view).dump(2), 2) << ",\n  \"machines\": [";
   const char* separator = "\n    ";
   for (const Machine& machine : view.machines) {
     Model model;
