@@ -1,14 +1,10 @@
 #include "tools/dumpconfig/fleet/diff.h"
 
-#include <memory>
-#include <sstream>
-
 #include "tools/dumpconfig/fleet/changes.h"
 #include "tools/dumpconfig/fleet/csv.h"
-#include "tools/dumpconfig/fleet/files.h"
 #include "tools/dumpconfig/fleet/fleet_reader.h"
 #include "tools/dumpconfig/fleet/output.h"
-#include "tools/dumpconfig/rules/language.h"
+#include "tools/dumpconfig/fleet/requirements.h"
 #include "tools/dumpconfig/text/text.h"
 #include "tools/dumpconfig/text/text_encoding.h"
 
@@ -23,16 +19,27 @@ struct Side {
   Model model;
 };
 
+}  // namespace
+
+// Two reports of a machine and what changed between them, as diff's forms take them.
+struct DiffView {
+  Side old, fresh;
+  std::vector<Change> changes;
+  bool header = true;  // a CSV's header line first
+};
+
+namespace {
+
 // The one report of OLD or NEW: the file itself, or the newest report in the folder, which must
 // hold one machine's reports. Every file passed over on the way is named on `err`.
 std::optional<Side> ReadSide(const std::string& given, DateTime now, std::ostream& err) {
   std::optional<Side> side;
   std::size_t hosts = 0;
-  const FleetRead read =
-      ReadFleet({given}, FleetPlan{now, false, std::nullopt}, [&](std::size_t slot, const Model& model, const std::string& path) {
-        hosts = slot + 1;
-        if (slot == 0) side = Side{path, model};
-      });
+  const FleetRead read = ReadFleet({given}, FleetPlan{now, false, std::nullopt},
+                                   [&](std::size_t slot, const Model& model, const std::string& path) {
+                                     hosts = slot + 1;
+                                     if (slot == 0) side = Side{path, model};
+                                   });
   for (const SkippedFile& file : read.skipped)
     err << "dumpconfig: skipped " << Quoted(file.path) << ": " << SkipReasonName(file.reason) << ": "
         << Printable(file.detail) << "\n";
@@ -51,76 +58,59 @@ Json SideJson(const Side& side) {
           {"generated", IsoText(side.model.header.generated)}};
 }
 
-void WriteDiffText(const Side& old, const Side& now, const std::vector<Change>& changes, std::ostream& out) {
-  for (const Side* side : {&old, &now})
-    out << (side == &old ? "Old: " : "New: ") << Printable(side->path) << " ("
+}  // namespace
+
+void WriteDiffText(const DiffView& diff, std::ostream& out) {
+  for (const Side* side : {&diff.old, &diff.fresh})
+    out << (side == &diff.old ? "Old: " : "New: ") << Printable(side->path) << " ("
         << Printable(side->model.header.host) << ", " << IsoText(side->model.header.generated) << ")\n";
-  if (changes.empty()) {
+  if (diff.changes.empty()) {
     out << "\nNo setting and no verdict changed.\n";
     return;
   }
   std::vector<std::vector<std::string>> rows(1, {"Setting", "Change", "Before", "After"});
-  for (const Change& change : changes)
+  for (const Change& change : diff.changes)
     rows.push_back({Printable(change.setting), ChangeKindName(change.kind),
                     Printable(ShownSide(change, change.before)), Printable(ShownSide(change, change.after))});
   out << "\n";
   WriteTable(rows, out);
 }
 
-void WriteDiffJson(const Side& old, const Side& now, const std::vector<Change>& changes, std::ostream& out) {
-  Json document = {{"old", SideJson(old)}, {"new", SideJson(now)}, {"changes", Json::array()}};
-  for (const Change& change : changes) document["changes"].push_back(ChangeJson(change));
+void WriteDiffJson(const DiffView& diff, std::ostream& out) {
+  Json document = {{"old", SideJson(diff.old)}, {"new", SideJson(diff.fresh)}, {"changes", Json::array()}};
+  for (const Change& change : diff.changes) document["changes"].push_back(ChangeJson(change));
   out << document.dump(2) << "\n";
 }
 
-void WriteDiffCsv(const std::vector<Change>& changes, bool header, std::ostream& out) {
-  if (header) WriteCsvRecord(out, {{"setting"}, {"before"}, {"after"}, {"change"}});
-  for (const Change& change : changes)
+void WriteDiffCsv(const DiffView& diff, std::ostream& out) {
+  if (diff.header) WriteCsvRecord(out, {{"setting"}, {"before"}, {"after"}, {"change"}});
+  for (const Change& change : diff.changes)
     WriteCsvRecord(out, {{change.setting, true},
                          {PlainSide(change.before), true},
                          {PlainSide(change.after), true},
                          {ChangeKindName(change.kind)}});
 }
 
-}  // namespace
-
 int RunDiff(const Options& options, std::ostream& out, std::ostream& err) {
-  std::optional<RulesFile> rules;
-  if (!options.requirements.empty()) {
-    std::string error;
-    rules = ReadRules(options.requirements, error);
-    if (!rules) {
-      err << "dumpconfig: " << error << "\n";
-      return 2;
-    }
-  }
+  std::optional<Requirements> requirements;
+  if (!ReadRequirements(options, requirements, err)) return 2;
   const DateTime now = Now();
-  const std::optional<Side> old = ReadSide(options.paths[0], now, err);
-  const std::optional<Side> fresh = ReadSide(options.paths[1], now, err);
+  std::optional<Side> old = ReadSide(options.paths[0], now, err);
+  std::optional<Side> fresh = ReadSide(options.paths[1], now, err);
   if (!old || !fresh) return 2;
 
-  std::vector<Change> changes = CompareModels(old->model, fresh->model, options.tolerances);
-  if (rules) {
-    std::string language = options.language.empty() ? UserLanguage() : options.language;
-    if (language.empty()) language = "en_US";
+  DiffView diff{std::move(*old), std::move(*fresh), {}, !options.noHeader};
+  diff.changes = CompareModels(diff.old.model, diff.fresh.model, options.tolerances);
+  if (requirements) {
     std::vector<Change> verdicts =
-        CompareVerdicts(Judge(*rules, old->model, language), Judge(*rules, fresh->model, language));
-    changes.insert(changes.end(), verdicts.begin(), verdicts.end());
+        CompareVerdicts(Judge(requirements->rules, diff.old.model, requirements->language),
+                        Judge(requirements->rules, diff.fresh.model, requirements->language));
+    diff.changes.insert(diff.changes.end(), verdicts.begin(), verdicts.end());
   }
-
-  std::ostringstream buffered;
-  std::ostream& target = options.output.empty() ? out : buffered;
-  if (options.format == "csv") {
-    if (options.output.empty()) KeepLineEnds();
-    WriteDiffCsv(changes, !options.noHeader, target);
-  } else if (options.format == "json") {
-    WriteDiffJson(*old, *fresh, changes, target);
-  } else {
-    WriteDiffText(*old, *fresh, changes, target);
-  }
-  target.flush();
-  if (!options.output.empty() && !WriteReportFile(options.output, buffered.str(), err)) return 2;
-  return changes.empty() ? 0 : 1;
+  if (!WriteOutput(options.form->lineEnds, options.output, out, err,
+                   [&](std::ostream& to) { options.form->diff(diff, to); }))
+    return 2;
+  return diff.changes.empty() ? 0 : 1;
 }
 
 }  // namespace dumpconfig
