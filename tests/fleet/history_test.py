@@ -46,13 +46,11 @@ class History(unittest.TestCase):
         cls.share = os.path.join(cls.work, "share")
         os.makedirs(cls.share)
         settings = {host: dict(values) for host, values in BASE.items()}
-        cls.times = []
         for number, changes in enumerate(RUNS):
             for host, values in changes.items():
                 settings[host].update(values)
-            # {generated} is to the second: each run in a second of its own.
+            # {generated} is to the second: each run starts in a second after the last one's.
             time.sleep(1.05 - time.time() % 1)
-            cls.times.append(time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime()))
             for host, values in settings.items():
                 script = os.path.join(cls.work, "%s-%d.txt" % (host, number))
                 with open(script, "w", encoding="utf-8") as out:
@@ -68,6 +66,14 @@ class History(unittest.TestCase):
         cls.reports = {host: sorted(os.path.join(folder, name) for folder, _, names in
                                     os.walk(os.path.join(cls.share, host)) for name in names)
                        for host in BASE}
+        # Each report's time, run by run, as the report has it.
+        cls.generated = {}
+        for host, reports in cls.reports.items():
+            for path in reports:
+                with open(path, encoding="utf-8") as report:
+                    cls.generated.setdefault(host, []).append(json.load(report)["report"]["generated"])
+        # A moment after the first run and before the second.
+        cls.since = max(times[0] for times in cls.generated.values())
         # In cad-01's history: a torn report, one of another schema and one from a wrong clock, each
         # named later than the real ones and each holding other figures.
         with open(cls.reports["cad-01"][-1], encoding="utf-8") as newest:
@@ -93,9 +99,10 @@ class History(unittest.TestCase):
     def test_every_run_is_kept_in_folders_the_placeholders_made(self):
         for host, reports in self.reports.items():
             with self.subTest(host=host):
+                self.assertEqual(len(reports), len(RUNS))
                 self.assertEqual([os.path.relpath(path, self.share) for path in reports],
                                  [os.path.join(host, moment[:10], moment.replace("-", "").replace(":", "") + ".json")
-                                  for moment in self.times])
+                                  for moment in self.generated[host]])
 
     def test_diff_names_each_change_in_every_form_and_exits_as_diff_does(self):
         first, second, third = self.reports["cad-01"]
@@ -153,31 +160,31 @@ class History(unittest.TestCase):
                       "6 older reports of a host passed over", out)
         self.assertIn("Changes: 1 of 3 machines changed", out)
         self.assertRegex(out, r"cad-02 +display_driver\.version +changed +10\.0\.19041\.1 +9\.0\.1\.0 +" +
-                         self.times[2])
+                         self.generated["cad-02"][2])
         self.assertEqual(len([line for line in err.splitlines() if "dated in the future" in line]), 1)
         changes = self.merged_changes()
         self.assertEqual({host for host, _ in changes}, {"cad-02"})
         self.assertTrue(DRIVER_AND_DLL <= {setting for _, setting in changes})
         self.assertEqual(changes["cad-02", "runtime_dlls.dlls.mfc42u.dll.found"],
                          {"host": "cad-02", "setting": "runtime_dlls.dlls.mfc42u.dll.found", "before": "6.6.8064.0",
-                          "after": "6.5.0.0", "when": self.times[2], "change": "changed"})
+                          "after": "6.5.0.0", "when": self.generated["cad-02"][2], "change": "changed"})
         # Since the first run: cad-01's memory and the rule's verdict too.
-        since = self.merged_changes("--since", self.times[0], "--requirements", self.rules, check_exit=1)
+        since = self.merged_changes("--since", self.since, "--requirements", self.rules, check_exit=1)
         self.assertEqual({host for host, _ in since}, {"cad-01", "cad-02"})
         self.assertEqual((since["cad-01", RULE]["before"], since["cad-01", RULE]["after"]), ("pass", "FAIL"))
         self.assertEqual((since["cad-01", "memory.physical_mib"]["before"],
                           since["cad-01", "memory.physical_mib"]["after"]), ("65536.0", "8192.0"))
-        _, out, _ = run("merge", self.share, "--since", self.times[0], "--format", "json", check_exit=0)
+        _, out, _ = run("merge", self.share, "--since", self.since, "--format", "json", check_exit=0)
         merged = json.loads(out)
         self.assertEqual(merged["summary"]["machines_changed"], 2)
-        self.assertIn({"host": "cad-01", "when": self.times[2], "setting": "memory.physical_mib", "change": "changed",
+        self.assertIn({"host": "cad-01", "when": self.generated["cad-01"][2], "setting": "memory.physical_mib", "change": "changed",
                        "before": 65536.0, "after": 8192.0}, merged["changes"])
         self.assertEqual(sorted(report["report"]["host"] for report in merged["machines"]), sorted(BASE))
 
     def test_page_shows_the_changes_sorted_and_filtered_in_a_browser(self):
         page = os.path.join(self.work, "history.html")
-        run("merge", self.share, "--since", self.times[0], "--html", page, check_exit=0)
-        expected = len(self.merged_changes("--since", self.times[0]))
+        run("merge", self.share, "--since", self.since, "--html", page, check_exit=0)
+        expected = len(self.merged_changes("--since", self.since))
         browser = Browser()
         try:
             url = "file://" + page
