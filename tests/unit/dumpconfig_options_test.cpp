@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "checks.h"
-#include "options.h"
 #include "platform/sim/workstation.h"
-#include "text_encoding.h"
+#include "tools/dumpconfig/cli/options.h"
+#include "tools/dumpconfig/facts/checks.h"
+#include "tools/dumpconfig/text/text_encoding.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "QORDumpConfig.h"
-#include "gather.h"
-#include "language.h"
 #include "platform/sim/workstation.h"
 #include "platform/win32.h"
-#include "rules.h"
-#include "run.h"
+#include "tools/dumpconfig/command/run.h"
+#include "tools/dumpconfig/gather/gather.h"
+#include "tools/dumpconfig/rules/language.h"
+#include "tools/dumpconfig/rules/rules.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 

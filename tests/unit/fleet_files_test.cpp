@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "fleet/files.h"
-#include "fleet/output.h"
+#include "tools/dumpconfig/fleet/files.h"
+#include "tools/dumpconfig/fleet/output.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <sstream>
 
-#include "fleet/csv.h"
-#include "fleet/html_page.h"
-#include "fleet/prometheus.h"
+#include "tools/dumpconfig/fleet/csv.h"
+#include "tools/dumpconfig/fleet/html_page.h"
+#include "tools/dumpconfig/fleet/prometheus.h"
 
 namespace {
 

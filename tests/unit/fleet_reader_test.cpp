@@ -1,6 +1,6 @@
 // A merge's input: stored reports read back into the model as they were written, what is taken,
 // what is skipped and why, and which report of a host wins.
-#include "fleet/fleet_reader.h"
+#include "tools/dumpconfig/fleet/fleet_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "writers.h"
+#include "tools/dumpconfig/writers/writers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "fleet/columns.h"
+#include "tools/dumpconfig/fleet/columns.h"
 
-#include "shown.h"
+#include "tools/dumpconfig/facts/shown.h"
 
 namespace dumpconfig {
 

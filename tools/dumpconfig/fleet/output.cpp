@@ -1,7 +1,7 @@
-#include "fleet/output.h"
+#include "tools/dumpconfig/fleet/output.h"
 
-#include "fleet/files.h"
-#include "text_encoding.h"
+#include "tools/dumpconfig/fleet/files.h"
+#include "tools/dumpconfig/text/text_encoding.h"
 
 namespace dumpconfig {
 

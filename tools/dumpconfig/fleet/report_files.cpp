@@ -1,11 +1,11 @@
-#include "fleet/report_files.h"
+#include "tools/dumpconfig/fleet/report_files.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
-#include "fleet/files.h"
+#include "tools/dumpconfig/fleet/files.h"
 
 namespace dumpconfig {
 
