@@ -68,6 +68,10 @@ endif()
 qor_msi_query("DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED'"
   "INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('${CMAKE_MATCH_1}', '${VERSION}', 513, 'WIX_UPGRADE_DETECTED')")
 
+# The message file of the event source is a REG_EXPAND_SZ ("#%"), as the Event Log documents
+# it; wixl writes every string as REG_SZ.
+qor_msi_query("UPDATE `Registry` SET `Value` = '#%[INSTALLDIR]bin\\dumpconfig.exe' WHERE `Name` = 'EventMessageFile'")
+
 # bin\ appended to the system PATH (=: set on install, -: the part removed on uninstall, *: the
 # machine's variable; [~] the value already there), unless ADDTOPATH=0. wixl has neither the
 # Environment table nor component conditions.

@@ -94,6 +94,13 @@ DWORD FailureOf(Call call) {
       return ERROR_NOT_SUPPORTED;  // the driver does not answer the query
     case Call::Netbios:
       return NRC_SYSTEM;
+    // The Event Log
+    case Call::RegisterEventSourceW:
+      return ERROR_ACCESS_DENIED;  // the caller may not write to the log
+    case Call::ReportEventW:
+      return ERROR_LOG_FILE_FULL;
+    case Call::DeregisterEventSource:
+      return ERROR_INVALID_HANDLE;
     case Call::Count:
       break;
   }

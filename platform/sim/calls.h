@@ -53,7 +53,11 @@
   X(CreateFileW)                \
   X(DeviceIoControl)            \
   X(CloseHandle)                \
-  X(Netbios)
+  X(Netbios)                    \
+  /* The Event Log */           \
+  X(RegisterEventSourceW)       \
+  X(ReportEventW)               \
+  X(DeregisterEventSource)
 
 namespace sim {
 

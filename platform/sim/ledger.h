@@ -18,6 +18,8 @@ enum class Resource {
   DeviceHandle,
   Library,
   Block,
+  // The Event Log
+  EventSource,
 };
 
 const char* ResourceName(Resource kind);

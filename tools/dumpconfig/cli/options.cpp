@@ -192,6 +192,10 @@ const std::vector<Option>& Table() {
                          line.options.language = *language;
                          return std::string();
                        }}),
+      Flag("--event-log", &Options::eventLog,
+           "write one event of this run to the Application\nlog (source dumpconfig): information 1000 when\n"
+           "every check and rule passed, warning 1001\nwhen one failed, error 1002 when the run could\nnot "
+           "report"),
       ListOf("--skip", &Options::skip, "SECTION", "a section", SectionNames(),
              "leave out these sections and the calls they need;\nrepeatable, the lists add up"),
       In(Scope::Both, Stop("--help", "-h", &Line::help, "show this help and exit")),

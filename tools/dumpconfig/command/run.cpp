@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "QORDumpConfig.h"
+#include "tools/dumpconfig/command/run_event.h"
 #include "tools/dumpconfig/facts/checks.h"
 #include "tools/dumpconfig/facts/shown.h"
 #include "tools/dumpconfig/fleet/files.h"
@@ -34,6 +35,7 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
     rules = ReadRules(options.requirements, error);
     if (!rules) {
       err << "dumpconfig: " << error << "\n";
+      if (options.eventLog) LogNotReportedEvent(error, err);
       return 2;
     }
   }
@@ -66,30 +68,37 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
     WriteText(model, verdicts, report);
   }
   report.flush();
-  if (!options.output.empty() &&
-      !WriteReportFile(OutputPath(options.output, model.header.host), buffered.str(), err))
-    return 2;
+  if (!options.output.empty()) {
+    std::ostringstream message;
+    if (!WriteReportFile(OutputPath(options.output, model.header.host), buffered.str(), message)) {
+      err << message.str();
+      if (options.eventLog) LogNotReportedEvent(MessageOf(message.str()), err);
+      return 2;
+    }
+  }
 
-  int exitCode = 0;
+  // What failed of the checks and rules that decide the run, a line each.
+  std::vector<std::string> failures;
+  std::vector<std::string> decidedBy;
   for (const Check& check : kChecks) {
     if (options.failOn.count(check.name) == 0) continue;
+    decidedBy.push_back(check.name);
     const CheckOutcome outcome = check.judge(model.Section(check.section));
     if (outcome.passed) continue;
-    err << "dumpconfig: check " << check.name << " failed: found " << Printable(outcome.found)
-        << "; required " << Printable(outcome.required) << "\n";
-    exitCode = 1;
+    failures.push_back("check " + std::string(check.name) + " failed: found " + Printable(outcome.found) +
+                       "; required " + Printable(outcome.required));
   }
   if (judgement)
     for (const Verdict& verdict : judgement->verdicts) {
       if (verdict.outcome == Outcome::Pass) continue;
-      err << "dumpconfig: requirement " << verdict.rule->settingName << " " << OperatorName(verdict.rule->op)
-          << " " << Printable(verdict.rule->operandText) << " failed: "
-          << (IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
-                                            : "found " + Printable(Plain(verdict.found.value)))
-          << "\n";
-      exitCode = 1;
+      failures.push_back("requirement " + verdict.rule->settingName + " " + OperatorName(verdict.rule->op) +
+                         " " + Printable(verdict.rule->operandText) + " failed: " +
+                         (IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
+                                                        : "found " + Printable(Plain(verdict.found.value))));
     }
-  return exitCode;
+  for (const std::string& failure : failures) err << "dumpconfig: " << failure << "\n";
+  if (options.eventLog) LogRunEvent(decidedBy, rules ? &*rules : nullptr, failures, err);
+  return failures.empty() ? 0 : 1;
 }
 
 }  // namespace dumpconfig
