@@ -305,6 +305,7 @@ TEST(DumpconfigText, WindowsArgumentsReachTheToolUnchanged) {
     std::optional<std::u32string> back = dumpconfig::DecodeUtf8(utf8);
     ASSERT_TRUE(back.has_value()) << c.utf8;
     EXPECT_EQ(back->size(), c.utf16.size() - (c.utf16 == u"\U0001F600" ? 1 : 0));
+    EXPECT_EQ(dumpconfig::EncodeUtf16(*back), c.utf16);  // and back to what Windows gave
   }
   for (const char* bad : {"\xff", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xf4\x90\x80\x80", "a\x80"})
     EXPECT_FALSE(dumpconfig::DecodeUtf8(bad).has_value()) << dumpconfig::Printable(bad);

@@ -43,15 +43,7 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 qor::WideText Insert(const std::string& utf8) {
   std::optional<std::u32string> characters = DecodeUtf8(utf8);
   if (!characters) characters = DecodeUtf8(Printable(utf8));
-  std::u16string text;
-  for (char32_t c : *characters) {
-    if (c < 0x10000) {
-      text.push_back(static_cast<char16_t>(c));
-    } else {
-      text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    }
-  }
+  std::u16string text = EncodeUtf16(*characters);
   if (text.size() > kInsertLimit) {
     static const std::u16string kCut = u"\r\n(cut here: the Event Log takes 31839 characters)";
     std::size_t keep = kInsertLimit - kCut.size();
