@@ -212,6 +212,28 @@ class Fleet(unittest.TestCase):
         passed = {labels["setting"]: value for labels, value in samples["dumpconfig_requirement_passed"]}
         self.assertEqual(passed, {"memory.physical_mib": 0, "processor.count": 1, "opengl.found": 1})
 
+    def test_prometheus_figures_are_exact_plain_and_named_once(self):
+        script = os.path.join(self.work, "odd.txt")
+        with open(script, "w", encoding="utf-8") as out:
+            out.write("host_name = odd-08\nmemory.physical_bytes = 25270333473\ndisplay.refresh_rate = 1\n")
+        code, out, _ = run("--format", "prometheus", environment=dict(os.environ, QORSIM_WORKSTATION=script))
+        self.assertEqual(code, 0)
+        lint = subprocess.run(["promtool", "check", "metrics"], input=out.encode(), capture_output=True)
+        self.assertEqual((lint.returncode, lint.stdout + lint.stderr), (0, b""))
+        samples = Samples(out)
+        # Bytes and hertz are whole numbers, written as integers, not from the rounded MiB text.
+        self.assertIn("\ndumpconfig_memory_physical_bytes 25270333473\n", out)
+        self.assertRegex(out, r"\ndumpconfig_processor_clock_hertz [0-9]+\n")
+        # A refresh rate of 1 (the hardware's default) and a colour table of -1 are no figures.
+        self.assertNotIn("dumpconfig_display_refresh_rate_hertz", samples)
+        self.assertNotIn("dumpconfig_display_colour_table_entries", samples)
+        self.assertIn("dumpconfig_runtime_dlls_status", samples)
+        self.assertFalse([name for name in samples if "dlls_dlls" in name])
+        helps = re.findall(r"^# HELP \S+ (.*)$", out, re.M)
+        self.assertFalse([help for help in helps if "QOR" in help or ";" in help])
+        (labels, _), = samples["dumpconfig_info"]
+        self.assertEqual([value for value in labels.values() if value == "odd-08"], ["odd-08"])
+
     def test_page_sorts_filters_and_charts_in_a_browser(self):
         page = os.path.join(self.work, "fleet.html")
         self.merge("--requirements", self.rules, "--html", page, check_exit=1)
