@@ -21,7 +21,8 @@ const char* SpecialMeaning(const Section& section, const Fact& fact, const Value
   if (number == nullptr) return nullptr;
   const std::string name = SettingName(section, nullptr, fact, "");
   for (const Special& special : kSpecials)
-    if (name == special.setting && *number >= special.least && *number <= special.most) return special.meaning;
+    if (name == special.setting && *number >= special.least && *number <= special.most)
+      return special.meaning;
   return nullptr;
 }
 

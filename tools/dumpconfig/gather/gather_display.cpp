@@ -36,8 +36,10 @@ bool NoAdapter(QORDumpConfig& config) {
 }  // namespace
 
 void GatherDisplay(QORDumpConfig& config, SectionValues& display) {
-  display.Fact("horizontal_resolution") = Capability(display, "horizontal_resolution", config.GetHorizontalResolution());
-  display.Fact("vertical_resolution") = Capability(display, "vertical_resolution", config.GetVerticalResolution());
+  display.Fact("horizontal_resolution") =
+      Capability(display, "horizontal_resolution", config.GetHorizontalResolution());
+  display.Fact("vertical_resolution") =
+      Capability(display, "vertical_resolution", config.GetVerticalResolution());
   // 0 is no failed query here: with 1 it stands for the display hardware's default rate.
   display.Fact("refresh_rate_hz") = Figure(display, "refresh_rate_hz", config.GetRefreshRate());
   display.Fact("planes") = Capability(display, "planes", config.GetPlanes());

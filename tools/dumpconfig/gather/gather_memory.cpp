@@ -39,8 +39,8 @@ void GatherMemory(QORDumpConfig& config, SectionValues& memory) {
   // The physical memory's bytes are the check's; those of the address space and the paging file
   // are the system's totals now, taken where they are still the module's figures.
   long long virtualBytes = 0, pagingBytes = 0;
-  const bool totals = QORGetMemoryInfo(nullptr, &virtualBytes, &pagingBytes, nullptr, nullptr, nullptr,
-                                       nullptr) == 0;
+  const bool totals =
+      QORGetMemoryInfo(nullptr, &virtualBytes, &pagingBytes, nullptr, nullptr, nullptr, nullptr) == 0;
   auto exact = [totals](long long bytes) { return totals ? std::optional<long long>(bytes) : std::nullopt; };
   memory.Fact("physical_mib") = Mebibytes(config.GetPhysicalMemory(), static_cast<long long>(found));
   memory.Fact("virtual_mib") = Mebibytes(config.GetVirtualMemory(), exact(virtualBytes));
