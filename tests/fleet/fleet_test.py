@@ -171,11 +171,12 @@ class Fleet(unittest.TestCase):
         _, out, err = self.merge("--requirements", self.rules, check_exit=1)
         self.assertIn("3 of 6 fail memory.physical_mib GreaterEquals 16384", out)
         self.assertIn("2 of 6 fail processor.count GreaterEquals 8", out)
-        self.assertIn("2 of 6 fail opengl.found GreaterEquals 4.5 (1 not reported)", out)
+        self.assertIn("2 of 6 fail opengl.found GreaterEquals 4.5 (1 not reported: the machine could not report it)", out)
         self.assertEqual(err.splitlines()[3:], [
             "dumpconfig: requirement memory.physical_mib GreaterEquals 16384 failed on 3 of 6 machines",
             "dumpconfig: requirement processor.count GreaterEquals 8 failed on 2 of 6 machines",
-            "dumpconfig: requirement opengl.found GreaterEquals 4.5 failed on 2 of 6 machines (1 not reported)"])
+            "dumpconfig: requirement opengl.found GreaterEquals 4.5 failed on 2 of 6 machines"
+            " (1 not reported: the machine could not report it)"])
         _, out, _ = self.merge("--requirements", self.rules, "--format", "json", check_exit=1)
         summary = json.loads(out)["summary"]["requirements"]
         self.assertEqual(summary["machines_failing"], 3)
@@ -184,6 +185,21 @@ class Fleet(unittest.TestCase):
         rows = {row["host"]: row for row in csv.DictReader(io.StringIO(out, newline=""))}
         self.assertEqual(rows["office-03"]["opengl.found GreaterEquals 4.5"], "not reported")
         self.assertEqual(rows["cad-01"]["processor.count GreaterEquals 8"], "pass")
+
+    def test_a_rule_not_reported_says_why(self):
+        rules = os.path.join(self.work, "file-rules.json")
+        with open(rules, "w", encoding="utf-8") as out:
+            json.dump({"Rules": [dict(RULES["Rules"][0], SettingName="file.msvcrt.dll.version", DataType="Version",
+                                      Operand="7.0")]}, out)
+        why = ("the stored report holds no finding for msvcrt.dll"
+               " (make it with --probe msvcrt.dll or with --requirements)")
+        _, out, _ = run("merge", os.path.join(self.share, "cad-01.json"), "--requirements", rules, check_exit=1)
+        self.assertIn("1 of 1 fail file.msvcrt.dll.version GreaterEquals 7.0 (1 not reported: %s)" % why, out)
+        _, out, _ = run("merge", os.path.join(self.share, "cad-01.json"), "--requirements", rules, "--format", "json",
+                        check_exit=1)
+        rule, = json.loads(out)["machines"][0]["requirements"]["rules"]
+        self.assertEqual((rule["verdict"], rule["reason"]), ("not reported", why))
+        self.assertEqual(rule["description"], "not reported: %s is too little" % why)
 
     def test_no_readable_report_is_exit_two(self):
         empty = os.path.join(self.work, "empty")

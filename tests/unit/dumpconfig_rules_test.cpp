@@ -138,6 +138,8 @@ TEST_F(RulesTest, FailedRulesCarryTheirRemediationWithTheValueFound) {
   judgement = Judge(*rules, Gathered(*rules, {"opengl"}), "en_US");
   EXPECT_EQ(judgement.verdicts[1].outcome, Outcome::NotReported);
   EXPECT_EQ(judgement.verdicts[1].found.remark, "section opengl skipped");
+  // {ActualValue} of a rule not reported is why.
+  EXPECT_EQ(judgement.verdicts[1].description, "found not reported: section opengl skipped");
 }
 
 TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {

@@ -83,9 +83,8 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
     for (const Verdict& verdict : judgement->verdicts) {
       if (verdict.outcome == Outcome::Pass) continue;
       err << "dumpconfig: requirement " << verdict.rule->settingName << " " << OperatorName(verdict.rule->op)
-          << " " << Printable(verdict.rule->operandText) << " failed: "
-          << (IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
-                                            : "found " + Printable(Plain(verdict.found.value)))
+          << " " << Printable(verdict.rule->operandText)
+          << " failed: " << (IsAbsent(verdict.found.value) ? "" : "found ") << Printable(FoundText(verdict))
           << "\n";
       exitCode = 1;
     }

@@ -62,10 +62,14 @@ struct Verdict {
   const Rule* rule;
   Reading found;  // absent: not reported, and why
   Outcome outcome;
-  // The remediation in the chosen language, {ActualValue} replaced by the value found.
+  // The remediation in the chosen language, {ActualValue} replaced by what was found.
   std::string title;
   std::string description;
 };
+
+// What a verdict found as a person reads it: the value, or "not reported: " and why. It is the
+// {ActualValue} of the remediation texts.
+std::string FoundText(const Verdict& verdict);
 
 struct Judgement {
   std::string path;

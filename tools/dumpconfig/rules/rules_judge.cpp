@@ -18,6 +18,11 @@ const char* OutcomeName(Outcome outcome) {
   return "";
 }
 
+std::string FoundText(const Verdict& verdict) {
+  if (IsAbsent(verdict.found.value)) return "not reported: " + verdict.found.remark;
+  return Plain(verdict.found.value);
+}
+
 namespace {
 
 template <typename Number>
@@ -86,10 +91,25 @@ std::string WithActualValue(std::string text, const std::string& value) {
 Reading Found(const std::map<std::string, const Reading*>& settings, const Model& model,
               const std::string& name) {
   auto found = settings.find(name);
-  if (found != settings.end()) return *found->second;
+  if (found != settings.end()) {
+    if (!IsAbsent(found->second->value) || !found->second->remark.empty()) return *found->second;
+    return Reading{Absent{}, "the machine could not report it"};
+  }
   std::optional<SettingRef> setting = ResolveSettingName(name);
-  if (setting && model.Section(setting->section->key).presence == Presence::Skipped)
-    return Reading{Absent{}, std::string("section ") + setting->section->key + " skipped"};
+  if (!setting) return Reading{Absent{}, "not on this machine"};
+  const std::string section = setting->section->key;
+  if (model.Section(section).presence == Presence::Skipped)
+    return Reading{Absent{}, "section " + section + " skipped"};
+  // A report describes the files its run was asked for; judged later, a stored report may lack
+  // the file a rule names.
+  if (section == "file")
+    return Reading{Absent{}, "the stored report holds no finding for " + setting->row +
+                                 " (make it with --probe " + setting->row + " or with --requirements)"};
+  if (section == "probes")
+    return Reading{Absent{}, "the report holds no probe of " + setting->row + " (make it with --probe " +
+                                 setting->row + ")"};
+  if (model.Section(section).presence == Presence::NotAsked)
+    return Reading{Absent{}, "the report has no section " + section};
   return Reading{Absent{}, "not on this machine"};
 }
 
@@ -107,7 +127,7 @@ Judgement Judge(const RulesFile& rules, const Model& model, const std::string& l
     if (verdict.outcome != Outcome::Pass) {
       judgement.passed = false;
       const Remediation& remediation = Choose(rule, language);
-      const std::string actual = Plain(verdict.found.value);
+      const std::string actual = FoundText(verdict);
       verdict.title = WithActualValue(remediation.title, actual);
       verdict.description = WithActualValue(remediation.description, actual);
     }

@@ -55,9 +55,7 @@ void WriteRequirements(const Judgement& judgement, std::ostream& out) {
   std::vector<std::vector<std::string>> rows = {{"Setting", "Operator", "Operand", "Found", "Verdict"}};
   for (const Verdict& verdict : judgement.verdicts)
     rows.push_back({verdict.rule->settingName, OperatorName(verdict.rule->op),
-                    Printable(verdict.rule->operandText),
-                    IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
-                                                  : Printable(Plain(verdict.found.value)),
+                    Printable(verdict.rule->operandText), Printable(FoundText(verdict)),
                     OutcomeName(verdict.outcome)});
   WriteTable(rows, out);
   for (const Verdict& verdict : judgement.verdicts) {
