@@ -189,12 +189,12 @@ class Fleet(unittest.TestCase):
     def test_a_rule_not_reported_says_why(self):
         rules = os.path.join(self.work, "file-rules.json")
         with open(rules, "w", encoding="utf-8") as out:
-            json.dump({"Rules": [dict(RULES["Rules"][0], SettingName="file.msvcrt.dll.version", DataType="Version",
+            json.dump({"Rules": [dict(RULES["Rules"][0], SettingName="file.kernel32.dll.version", DataType="Version",
                                       Operand="7.0")]}, out)
-        why = ("the stored report holds no finding for msvcrt.dll"
-               " (make it with --probe msvcrt.dll or with --requirements)")
+        why = ("the stored report holds no finding for kernel32.dll"
+               " (make it with --probe kernel32.dll or with --requirements)")
         _, out, _ = run("merge", os.path.join(self.share, "cad-01.json"), "--requirements", rules, check_exit=1)
-        self.assertIn("1 of 1 fail file.msvcrt.dll.version GreaterEquals 7.0 (1 not reported: %s)" % why, out)
+        self.assertIn("1 of 1 fail file.kernel32.dll.version GreaterEquals 7.0 (1 not reported: %s)" % why, out)
         _, out, _ = run("merge", os.path.join(self.share, "cad-01.json"), "--requirements", rules, "--format", "json",
                         check_exit=1)
         rule, = json.loads(out)["machines"][0]["requirements"]["rules"]

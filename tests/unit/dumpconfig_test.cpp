@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/common/dumpconfig_support.h"
+#include "tools/dumpconfig/facts/probe_names.h"
 #include "tools/dumpconfig/text/text_encoding.h"
 
 namespace {
@@ -123,6 +124,38 @@ TEST(Dumpconfig, ProbesTellNotFoundFromNeitherVersionedNorDated) {
   EXPECT_EQ(files[1]["meaning"], "described");
   EXPECT_EQ(files[2]["file"], "caf\xc3\xa9.dll");
   EXPECT_EQ(files[2]["meaning"], "not found");
+}
+
+// The system compares file names without case: a file given in another spelling beside the
+// reference list's "Msvcrt.dll" (or twice) is one row, keyed by the first spelling, and a rule
+// in any spelling finds it.
+TEST(Dumpconfig, AFileOfTheSystemDirectoryIsOneRowWhateverItsCase) {
+  const Outcome flat = Dumpconfig({"--flat", "--probe", "msvcrt.dll", "--probe", "MSVCRT.DLL"});
+  ASSERT_EQ(flat.exitCode, 0) << flat.err;
+  std::vector<std::string> keys;
+  const nlohmann::json line = nlohmann::json::parse(flat.out);
+  for (const auto& [name, value] : line.items()) {
+    const std::size_t row = name.compare(0, 13, "probes.files.") == 0 ? 13
+                            : name.compare(0, 5, "file.") == 0        ? 5
+                                                                      : 0;
+    if (row != 0 && dumpconfig::SameFileName(name.substr(row, 10), "msvcrt.dll")) keys.push_back(name);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{
+                      "file.Msvcrt.dll.date", "file.Msvcrt.dll.version", "probes.files.msvcrt.dll.described",
+                      "probes.files.msvcrt.dll.fixed_file_version", "probes.files.msvcrt.dll.found",
+                      "probes.files.msvcrt.dll.meaning"}));
+  EXPECT_TRUE(dumpconfig::SameFileName("\xc3\x80.dll", "\xc3\xa0.DLL"));   // Latin-1 letters too
+  EXPECT_FALSE(dumpconfig::SameFileName("\xc3\xb7.dll", "\xc3\x97.dll"));  // division and multiplication
+  EXPECT_FALSE(dumpconfig::SameFileName("a.dll", "a.dl"));
+  const std::string rules = testing::TempDir() + "case-rules.json";
+  std::ofstream(rules)
+      << R"({"Rules": [{"SettingName": "file.MSVCRT.dll.version", "Operator": "GreaterEquals",
+    "DataType": "Version", "Operand": "7.0", "MoreInfoUrl": "https://example.com",
+    "RemediationStrings": [{"Language": "en_US", "Title": "t", "Description": "d"}]}]})";
+  const Outcome judged = Dumpconfig({"--flat", "--requirements", rules});
+  EXPECT_EQ(judged.exitCode, 0) << judged.err;
+  EXPECT_EQ(judged.out.find("MSVCRT"), std::string::npos) << judged.out;
+  std::remove(rules.c_str());
 }
 
 // The discovery line read back holds what the JSON document holds, setting by setting.

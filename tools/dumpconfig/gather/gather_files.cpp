@@ -42,6 +42,9 @@ void GatherProbes(QORDumpConfig& config, const std::vector<Probe>& named, Sectio
   TableValues& table = probes.Table("files");
   table.present = true;
   for (const Probe& probe : named) {
+    if (std::any_of(table.rows.begin(), table.rows.end(),
+                    [&](const RowValues& r) { return SameFileName(r.key, probe.name); }))
+      continue;
     const FileVersionFindings findings = DescribeFile(config, probe.latin1);
     RowValues& row = table.AddRow(probe.name);
     row.Cell("file") = Reading{probe.name, ""};
@@ -62,14 +65,15 @@ void GatherProbes(QORDumpConfig& config, const std::vector<Probe>& named, Sectio
 void GatherFiles(QORDumpConfig& config, const std::string& systemDirectory, std::vector<FileFinding> found,
                  const std::vector<Probe>& named, SectionValues& file) {
   for (const Probe& probe : named)
-    if (std::none_of(found.begin(), found.end(), [&](const FileFinding& f) { return f.name == probe.name; }))
+    if (std::none_of(found.begin(), found.end(),
+                     [&](const FileFinding& f) { return SameFileName(f.name, probe.name); }))
       found.push_back(FileFinding{probe.name, probe.latin1, DescribeFile(config, probe.latin1).version, {}});
   TableValues& table = file.Table("");
   table.present = true;
   table.remark = "no file was looked at";
   for (const FileFinding& finding : found) {
     if (std::any_of(table.rows.begin(), table.rows.end(),
-                    [&](const RowValues& r) { return r.key == finding.name; }))
+                    [&](const RowValues& r) { return SameFileName(r.key, finding.name); }))
       continue;
     RowValues& row = table.AddRow(finding.name);
     row.Cell("name") = Reading{finding.name, ""};

@@ -376,7 +376,8 @@ std::vector<Probe> FilesNamed(const RulesFile& rules) {
   for (const Rule& rule : rules.rules) {
     std::optional<SettingRef> setting = ResolveSettingName(rule.settingName);
     if (!setting || std::string_view(setting->section->key) != "file" ||
-        std::any_of(files.begin(), files.end(), [&](const Probe& file) { return file.name == setting->row; }))
+        std::any_of(files.begin(), files.end(),
+                    [&](const Probe& file) { return SameFileName(file.name, setting->row); }))
       continue;
     Probe file{setting->row, {}, rules.path, false};
     ProbeNameProblem(file.name, file.latin1);  // a name it refuses resolves to no setting

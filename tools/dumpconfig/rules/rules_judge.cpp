@@ -87,15 +87,30 @@ std::string WithActualValue(std::string text, const std::string& value) {
   return text;
 }
 
+// The reading of a setting of a row named by a file, in whatever case the rule writes its name.
+const Reading* FileRowReading(const Model& model, const SettingRef& setting) {
+  const std::string_view section = setting.section->key;
+  if (setting.table == nullptr || (section != "file" && section != "probes" && section != "runtime_dlls"))
+    return nullptr;
+  for (const TableValues& table : model.Section(section).tables)
+    if (table.table == setting.table)
+      for (const RowValues& row : table.rows)
+        if (SameFileName(row.key, setting.row)) return &row.Cell(setting.fact->key);
+  return nullptr;
+}
+
 // What the report holds for a setting, or why it holds nothing.
 Reading Found(const std::map<std::string, const Reading*>& settings, const Model& model,
               const std::string& name) {
+  std::optional<SettingRef> setting = ResolveSettingName(name);
   auto found = settings.find(name);
-  if (found != settings.end()) {
-    if (!IsAbsent(found->second->value) || !found->second->remark.empty()) return *found->second;
+  const Reading* reading = found != settings.end() ? found->second
+                           : setting               ? FileRowReading(model, *setting)
+                                                   : nullptr;
+  if (reading != nullptr) {
+    if (!IsAbsent(reading->value) || !reading->remark.empty()) return *reading;
     return Reading{Absent{}, "the machine could not report it"};
   }
-  std::optional<SettingRef> setting = ResolveSettingName(name);
   if (!setting) return Reading{Absent{}, "not on this machine"};
   const std::string section = setting->section->key;
   if (model.Section(section).presence == Presence::Skipped)
