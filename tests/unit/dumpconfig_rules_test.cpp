@@ -253,6 +253,31 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
   EXPECT_TRUE(ParseRules("\xEF\xBB\xBF" + File({good}), "bom.json", error)) << error;  // as editors save it
 }
 
+// One run names every fault: each rule is checked, and each member of a rule whatever the others
+// hold, but no fault follows from another (an operand of an unknown type is not judged).
+TEST(RulesFileTest, EveryFaultOfAFileInOneRun) {
+  const std::string good = RuleJson("processor.count", "GreaterEquals", "Int64", "8");
+  const std::string text =
+      File({RuleJson("memory.physical_mb", "GreaterOrEqual", "Double", "1"),
+            RuleJson("processor.count", "IsEquals", "Integer", "\"eight\"", "MoreInfoUrl"), good,
+            RuleJson("opengl.found", "IsEquals", "Version", "4.5"), good});
+  std::string error;
+  EXPECT_FALSE(ParseRules(text, "r.json", error));
+  std::vector<std::string> names;
+  std::istringstream lines(error);
+  for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find(": rule")));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"r.json:2:19: settingNameInvalid", "r.json:2:53: operatorNotSupported",
+                                      "r.json:3:74: datatypeNotSupported", "r.json:3:3: moreInfoUriMissing",
+                                      "r.json:5:93: operandInvalid", "r.json:6:3: duplicateRules"}))
+      << error;
+  std::ostringstream err;
+  WriteRulesFaults(error, err);
+  EXPECT_EQ(std::count(err.str().begin(), err.str().end(), '\n'), 6) << err.str();
+  EXPECT_EQ(err.str().find("dumpconfig: r.json:6:3: duplicateRules: rule 5 repeats rule 3"),
+            err.str().rfind("dumpconfig: "));
+}
+
 TEST(RulesFileTest, ABadFileAsksTheMachineNothing) {
   const std::string path = testing::TempDir() + "rules-bad.json";
   std::ofstream(path) << File({RuleJson("processor.count", "IsEquals", "Int64", "\"eight\"")});

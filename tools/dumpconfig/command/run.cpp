@@ -33,7 +33,7 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
     std::string error;
     rules = ReadRules(options.requirements, error);
     if (!rules) {
-      err << "dumpconfig: " << error << "\n";
+      WriteRulesFaults(error, err);
       return 2;
     }
   }

@@ -243,7 +243,7 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     std::string error;
     view.rules = ReadRules(options.requirements, error);
     if (!view.rules) {
-      err << "dumpconfig: " << error << "\n";
+      WriteRulesFaults(error, err);
       return 2;
     }
     view.language = options.language.empty() ? UserLanguage() : options.language;
