@@ -273,9 +273,10 @@ TEST(RulesFileTest, EveryFaultOfAFileInOneRun) {
       << error;
   std::ostringstream err;
   WriteRulesFaults(error, err);
-  EXPECT_EQ(std::count(err.str().begin(), err.str().end(), '\n'), 6) << err.str();
-  EXPECT_EQ(err.str().find("dumpconfig: r.json:6:3: duplicateRules: rule 5 repeats rule 3"),
-            err.str().rfind("dumpconfig: "));
+  const std::string said = err.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 6) << said;
+  EXPECT_EQ(said.find("dumpconfig: r.json:6:3: duplicateRules: rule 5 repeats rule 3"),
+            said.rfind("dumpconfig: "));
 }
 
 TEST(RulesFileTest, ABadFileAsksTheMachineNothing) {
