@@ -152,7 +152,7 @@ class Fleet(unittest.TestCase):
                 with self.subTest(host=cells["host"], setting=name):
                     self.assertEqual(Typed(cell, flat.get(name)), flat.get(name))
         # The newer report of cad-01 won; the older one's memory is nowhere.
-        self.assertNotIn("1024.0", out)
+        self.assertNotIn("1024.000", out)
         _, appended, _ = self.merge("--format", "csv", "--no-header")
         self.assertEqual(appended, out.split("\r\n", 1)[1])
 

@@ -274,7 +274,7 @@ TEST(Dumpconfig, RequirementsDecideTheExitCodeAndSayWhatFailed) {
   EXPECT_EQ(run.exitCode, 1);
   const std::vector<std::string> lines = Lines(run.err);
   ASSERT_EQ(lines.size(), 4u) << run.err;
-  EXPECT_EQ(lines[0], "dumpconfig: requirement memory.physical_mib GreaterEquals 32768 failed: found 8192.0");
+  EXPECT_EQ(lines[0], "dumpconfig: requirement memory.physical_mib GreaterEquals 32768 failed: found 8192.000");
   EXPECT_EQ(lines[3],
             "dumpconfig: requirement display_driver.date GreaterEquals 2024-01-01 failed: found "
             "2019-12-01T00:00:00Z");

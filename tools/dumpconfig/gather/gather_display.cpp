@@ -60,7 +60,7 @@ void GatherVideoAdapter(QORDumpConfig& config, SectionValues& adapter) {
   adapter.Fact("dac_type") = TextReading(config.GetHardwareDacType(), none);
   const int memory = config.GetHardwareMemorySize();
   adapter.Fact("memory_mib") =
-      memory == 0 ? Reading{Absent{}, "unknown"} : Reading{static_cast<std::int64_t>(memory), ""};
+      memory == 0 ? Reading{Absent{}, none} : Reading{static_cast<std::int64_t>(memory), ""};
 }
 
 void GatherDisplayDriver(QORDumpConfig& config, const std::string& systemDirectory, SectionValues& driver) {

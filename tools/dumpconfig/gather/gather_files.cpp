@@ -33,7 +33,8 @@ FileVersionFindings DescribeFile(QORDumpConfig& config, const std::string& modul
   const std::optional<Version> version = ParseVersion(Text(fixed));
   findings.version = version ? Reading{*version, ""} : Reading{Absent{}, none};
   const std::optional<DateTime> moment = DateFromCtime(Text(date));
-  findings.date = moment ? Reading{*moment, ""} : Reading{Absent{}, versioned ? "n/a (versioned)" : none};
+  findings.date = moment ? Reading{*moment, ""}
+                         : Reading{Absent{}, versioned ? "not needed (the file has a version)" : none};
   return findings;
 }
 

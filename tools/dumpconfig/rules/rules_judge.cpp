@@ -108,8 +108,12 @@ Reading Found(const std::map<std::string, const Reading*>& settings, const Model
                            : setting               ? FileRowReading(model, *setting)
                                                    : nullptr;
   if (reading != nullptr) {
-    if (!IsAbsent(reading->value) || !reading->remark.empty()) return *reading;
-    return Reading{Absent{}, "the machine could not report it"};
+    if (!IsAbsent(reading->value)) return *reading;
+    if (reading->remark.empty()) return Reading{Absent{}, "the machine could not report it"};
+    // A bare "none" is told why by its section ("no display driver: no video adapter was found").
+    const std::string& why = setting ? model.Section(setting->section->key).remark : "";
+    if (why.empty() || reading->remark.find('(') != std::string::npos) return *reading;
+    return Reading{Absent{}, reading->remark + " (" + why + ")"};
   }
   if (!setting) return Reading{Absent{}, "not on this machine"};
   const std::string section = setting->section->key;
