@@ -279,6 +279,38 @@ TEST(RulesFileTest, EveryFaultOfAFileInOneRun) {
             said.rfind("dumpconfig: "));
 }
 
+// What Windows PowerShell 5.1 writes by default: UTF-16 with a byte order mark, either order.
+TEST(RulesFileTest, Utf16WithAByteOrderMarkReadsAsItsText) {
+  auto utf16 = [](const std::string& text, bool little) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+    return bytes;
+  };
+  const std::string good = File({RuleJson("processor.count", "GreaterEquals", "Int64", "8")});
+  const std::string bad = File({RuleJson("processor.count", "GreaterEquals", "Int64", "\"eight\"")});
+  for (bool little : {true, false}) {
+    SCOPED_TRACE(little ? "little-endian" : "big-endian");
+    std::string error;
+    std::optional<RulesFile> rules = ParseRules(utf16(good, little), "ps.json", error);
+    ASSERT_TRUE(rules) << error;
+    EXPECT_EQ(rules->rules[0].settingName, "processor.count");
+    EXPECT_FALSE(ParseRules(utf16(bad, little), "ps.json", error));
+    EXPECT_EQ(error.substr(0, 29), "ps.json:2:99: operandInvalid:") << error;
+  }
+  const struct {
+    const char* name;
+    std::string text;
+  } refused[] = {{"without a mark", utf16(good, true).substr(2)},
+                 {"half a character", utf16(good, true) + "x"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(ParseRules(c.text, "ps.json", error));
+    EXPECT_EQ(error.substr(0, 29), "ps.json:1:1: jsonFileInvalid:") << error;
+    EXPECT_NE(error.find("save the file as UTF-8"), std::string::npos) << error;
+  }
+}
+
 TEST(RulesFileTest, ABadFileAsksTheMachineNothing) {
   const std::string path = testing::TempDir() + "rules-bad.json";
   std::ofstream(path) << File({RuleJson("processor.count", "IsEquals", "Int64", "\"eight\"")});

@@ -367,6 +367,32 @@ std::optional<RulesFile> ParseRules(std::string_view text, const std::string& pa
   }
   // A byte order mark, as editors write it, is no part of the JSON.
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
+  // Windows PowerShell 5.1 writes UTF-16 with a byte order mark (Out-File, ">"); it is read as the
+  // same text. Without a mark the bytes cannot be told apart from others: a NUL among the first
+  // two, which no JSON text has, says what they likely are.
+  const bool little = text.compare(0, 2, "\xFF\xFE") == 0, big = text.compare(0, 2, "\xFE\xFF") == 0;
+  if (little || big) {
+    if (text.size() % 2 != 0) {
+      error = Printable(path) +
+              ":1:1: jsonFileInvalid: the file is UTF-16 but ends in half a character; save the "
+              "file as UTF-8";
+      return std::nullopt;
+    }
+    std::u16string units;
+    for (std::size_t at = 2; at + 1 < text.size(); at += 2) {
+      const auto first = static_cast<unsigned char>(text[at]),
+                 second = static_cast<unsigned char>(text[at + 1]);
+      units.push_back(static_cast<char16_t>(little ? first | second << 8 : first << 8 | second));
+    }
+    const std::string utf8 = Utf16ToUtf8(units);
+    return Checker(utf8, path, error).Check();
+  }
+  if (text.size() >= 2 && (text[0] == 0 || text[1] == 0)) {
+    error = Printable(path) +
+            ":1:1: jsonFileInvalid: the file seems to be UTF-16 without a byte order mark; save the file as "
+            "UTF-8";
+    return std::nullopt;
+  }
   return Checker(text, path, error).Check();
 }
 
