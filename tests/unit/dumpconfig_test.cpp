@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -224,6 +225,30 @@ TEST(Dumpconfig, FailOnSaysWhatWasFoundAndWhatIsRequired) {
   }
 }
 
+// The checks that fail on most machines of today (the processor's 32-bit reference, the missing
+// mfc42u.dll) say so, and what to use instead, in the help, the report and the failure line.
+TEST(Dumpconfig, ChecksThatFailTodaySaySoAndPointToRequirements) {
+  const std::string help = Dumpconfig({"--help"}).out;
+  const std::string checks = help.substr(help.find("Checks (--fail-on)"),
+                                         help.find("Sections (--skip)") - help.find("Checks (--fail-on)"));
+  EXPECT_NE(checks.find("processor  the processor is not of the reference family or a later one\n"
+                        "             Note: it fails on every 64-bit machine"),
+            std::string::npos)
+      << checks;
+  EXPECT_NE(checks.find("Note: it fails wherever mfc42u.dll"), std::string::npos) << checks;
+  std::size_t noteLines = 0;  // two notes of three lines, under their checks' words
+  for (std::size_t at = 0; (at = checks.find("\n             ", at)) != std::string::npos; ++at) ++noteLines;
+  EXPECT_EQ(noteLines, 6u) << checks;
+  const Outcome report = Dumpconfig({"--fail-on", "processor"});
+  EXPECT_NE(report.out.find("\n  Note: the processor check failed; it fails on every 64-bit machine"),
+            std::string::npos);
+  EXPECT_NE(report.err.find("judge today's processors with --requirements"), std::string::npos) << report.err;
+  // A check that passes has no note.
+  EXPECT_EQ(Dumpconfig({}, "processor.architecture = 0\nprocessor.name = Intel Pentium II")
+                .out.find("Note: the processor"),
+            std::string::npos);
+}
+
 TEST(Dumpconfig, FailOnEachCheckFailsOnlyWhenItsCheckFails) {
   // The workstation as it stands: memory, OpenGL and network pass; its processor is 64-bit and
   // psapi.dll is missing, so those two fail.
@@ -274,7 +299,8 @@ TEST(Dumpconfig, RequirementsDecideTheExitCodeAndSayWhatFailed) {
   EXPECT_EQ(run.exitCode, 1);
   const std::vector<std::string> lines = Lines(run.err);
   ASSERT_EQ(lines.size(), 4u) << run.err;
-  EXPECT_EQ(lines[0], "dumpconfig: requirement memory.physical_mib GreaterEquals 32768 failed: found 8192.000");
+  EXPECT_EQ(lines[0],
+            "dumpconfig: requirement memory.physical_mib GreaterEquals 32768 failed: found 8192.000");
   EXPECT_EQ(lines[3],
             "dumpconfig: requirement display_driver.date GreaterEquals 2024-01-01 failed: found "
             "2019-12-01T00:00:00Z");

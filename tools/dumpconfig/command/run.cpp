@@ -76,7 +76,8 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
     const CheckOutcome outcome = check.judge(model.Section(check.section));
     if (outcome.passed) continue;
     err << "dumpconfig: check " << check.name << " failed: found " << Printable(outcome.found)
-        << "; required " << Printable(outcome.required) << "\n";
+        << "; required " << Printable(outcome.required)
+        << (check.caveat != nullptr ? std::string(" (") + check.caveat + ")" : "") << "\n";
     exitCode = 1;
   }
   if (judgement)

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/dumpconfig/facts/checks.h"
 #include "tools/dumpconfig/facts/shown.h"
 #include "tools/dumpconfig/text/text.h"
 #include "tools/dumpconfig/text/text_encoding.h"
@@ -44,6 +45,11 @@ void WriteSection(const SectionValues& values, std::ostream& out) {
     out << "  " << PadRight(section.facts[at].label, width) << "  "
         << Printable(Shown(values.facts[at], section.facts[at].unit)) << "\n";
   for (const TableValues& table : values.tables) WriteRows(table, out);
+  // A failed check that fails on most machines of today says so where it is read.
+  for (const Check& check : kChecks)
+    if (check.caveat != nullptr && check.section == std::string_view(section.key) &&
+        !check.judge(values).passed)
+      out << "  Note: the " << check.name << " check failed; " << check.caveat << ".\n";
   out << "\n";
 }
 
