@@ -197,6 +197,32 @@ class Fleet(unittest.TestCase):
         self.assertEqual((rule["verdict"], rule["reason"]), ("not reported", why))
         self.assertEqual(rule["description"], "not reported: %s is too little" % why)
 
+    def test_spreadsheets_keep_versions_and_host_names(self):
+        # A machine beyond Latin-1 with OpenGL 4.10, which as a number would be 4.1, below 4.5.
+        folder = os.path.join(self.work, "spreadsheet")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(self.share, "non-latin.json"), encoding="utf-8") as stored:
+            report = json.load(stored)
+        report["opengl"]["found"] = "4.10"
+        with open(os.path.join(folder, "non-latin.json"), "w", encoding="utf-8") as out:
+            json.dump(report, out, ensure_ascii=False)
+        workbook = os.path.join(folder, "fleet.xlsx")
+        run("merge", folder, "--format", "xlsx", "--output", workbook, check_exit=0)
+        # LibreOffice opens the workbook as it is and writes its cells back out as UTF-8 CSV.
+        profile = "file://" + os.path.join(self.work, "libreoffice-profile")
+        subprocess.run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to",
+                        "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", os.path.join(folder, "calc"), workbook],
+                       check=True, capture_output=True, timeout=120)
+        with open(os.path.join(folder, "calc", "fleet.csv"), encoding="utf-8", newline="") as opened:
+            calc, = csv.DictReader(opened)
+        # csvkit reads the workbook's cells by their types.
+        read = subprocess.run(["in2csv", workbook], check=True, capture_output=True, timeout=120)
+        csvkit, = csv.DictReader(io.StringIO(read.stdout.decode(), newline=""))
+        for name, row in (("LibreOffice", calc), ("csvkit", csvkit)):
+            with self.subTest(name):
+                self.assertEqual((row["host"], row["opengl.found"]), (NON_LATIN, "4.10"))
+                self.assertEqual(float(row["memory.physical_mib"]), 32768.0)
+
     def test_no_readable_report_is_exit_two(self):
         empty = os.path.join(self.work, "empty")
         os.makedirs(empty, exist_ok=True)

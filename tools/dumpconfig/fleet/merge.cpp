@@ -52,7 +52,7 @@ struct FleetView {
 
 namespace {
 
-constexpr std::size_t kHostField = 0, kGeneratedField = 1, kFirstSettingField = 2;
+constexpr std::size_t kHostField = 0, kGeneratedField = 1;  // then kFirstSettingField
 
 // A setting's cell as a person reads it: one the machine does not report says so.
 std::string CellShown(const CsvField& field) { return field.text.empty() ? "none" : field.text; }
@@ -143,6 +143,12 @@ void WriteFleetText(const FleetView& view, std::ostream& out, std::ostream&) {
 void WriteFleetCsv(const FleetView& view, std::ostream& out, std::ostream&) {
   if (view.header) WriteCsvHeader(view.rules ? &*view.rules : nullptr, out);
   for (const Machine& machine : view.machines) WriteCsvRecord(out, machine.fields);
+}
+
+void WriteFleetXlsx(const FleetView& view, std::ostream& out, std::ostream&) {
+  std::vector<const std::vector<CsvField>*> rows;
+  for (const Machine& machine : view.machines) rows.push_back(&machine.fields);
+  WriteXlsxRows(view.rules ? &*view.rules : nullptr, rows, out);
 }
 
 namespace {
