@@ -31,7 +31,10 @@ FileVersionFindings DescribeFile(QORDumpConfig& config, const std::string& modul
   findings.fileVersion = TextReading(file, none);
   findings.fixedFileVersion = TextReading(fixed, none);
   const std::optional<Version> version = ParseVersion(Text(fixed));
-  findings.version = version ? Reading{*version, ""} : Reading{Absent{}, none};
+  const char* noVersion = !findings.described ? none
+                          : versioned         ? "none (no fixed file version in its version resource)"
+                                              : "none (no version resource)";
+  findings.version = version ? Reading{*version, ""} : Reading{Absent{}, noVersion};
   const std::optional<DateTime> moment = DateFromCtime(Text(date));
   findings.date = moment ? Reading{*moment, ""}
                          : Reading{Absent{}, versioned ? "not needed (the file has a version)" : none};
