@@ -56,7 +56,7 @@ void GatherRuntimeDlls(GatherContext& context, SectionValues& dlls) {
     const bool judged = record._Status != kNoVerdict;
     // Neither a version nor a date: a file that is not there, or whose version data is unreadable.
     const char* neither = judged ? "not found" : "unreadable";
-    row.Cell("found") = VersionOf(record._FoundVersion, foundDate ? "none" : neither);
+    row.Cell("found") = VersionOf(record._FoundVersion, foundDate ? "none (no version resource)" : neither);
     row.Cell("found_date") = foundDate ? Reading{DateTime{*foundDate - kOneDay}, ""}
                                        : Reading{Absent{}, record._FoundVersion.GetLengthInChar() != 0
                                                                ? "not needed (the file has a version)"
