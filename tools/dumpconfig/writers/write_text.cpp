@@ -58,11 +58,12 @@ void WriteRequirements(const Judgement& judgement, std::ostream& out) {
   for (const Verdict& verdict : judgement.verdicts) failed += verdict.outcome != Outcome::Pass;
   out << "Requirements of " << judgement.path << ": " << failed << " of " << judgement.verdicts.size()
       << " rules fail\n";
-  std::vector<std::vector<std::string>> rows = {{"Setting", "Operator", "Operand", "Found", "Verdict"}};
+  // What was found last: a rule not reported gives its reason there, at any length.
+  std::vector<std::vector<std::string>> rows = {{"Setting", "Operator", "Operand", "Verdict", "Found"}};
   for (const Verdict& verdict : judgement.verdicts)
     rows.push_back({verdict.rule->settingName, OperatorName(verdict.rule->op),
-                    Printable(verdict.rule->operandText), Printable(FoundText(verdict)),
-                    OutcomeName(verdict.outcome)});
+                    Printable(verdict.rule->operandText), OutcomeName(verdict.outcome),
+                    Printable(FoundText(verdict))});
   WriteTable(rows, out);
   for (const Verdict& verdict : judgement.verdicts) {
     if (verdict.outcome == Outcome::Pass) continue;
