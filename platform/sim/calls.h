@@ -53,7 +53,17 @@
   X(CreateFileW)                \
   X(DeviceIoControl)            \
   X(CloseHandle)                \
-  X(Netbios)
+  X(Netbios)                    \
+  /* inventory: drives */       \
+  X(GetLogicalDriveStringsW)    \
+  X(GetDriveTypeW)              \
+  X(GetVolumeInformationW)      \
+  X(GetDiskFreeSpaceExW)        \
+  X(GetSystemWindowsDirectoryW) \
+  /* inventory: firmware, TPM */ \
+  X(GetSystemFirmwareTable)     \
+  X(GetFirmwareType)            \
+  X(Tbsi_GetDeviceInfo)
 
 namespace sim {
 

@@ -22,6 +22,10 @@
 #include "platform/sim/registry.h"
 #include "platform/sim/system.h"
 #include "platform/sim/windowing.h"
+// Inventory: drives, firmware, TPM.
+#include "platform/sim/drives.h"
+#include "platform/sim/firmware.h"
+#include "platform/sim/tpm.h"
 
 namespace sim {
 
@@ -44,6 +48,10 @@ class Machine {
   OpenGL& opengl() { return _OpenGL; }
   Network& network() { return _Network; }
   Ledger& ledger() { return _Ledger; }
+  // Inventory: drives, firmware, TPM.
+  Drives& drives() { return _Drives; }
+  Firmware& firmware() { return _Firmware; }
+  Tpm& tpm() { return _Tpm; }
 
   // The nth call of `call` from now on fails with `error` (n = 1: the next one).
   void Fail(Call call, DWORD error, int nth = 1);
@@ -101,6 +109,10 @@ class Machine {
   OpenGL _OpenGL;
   Network _Network;
   Ledger _Ledger;
+  // Inventory: drives, firmware, TPM.
+  Drives _Drives;
+  Firmware _Firmware;
+  Tpm _Tpm;
   std::array<int, static_cast<int>(Call::Count)> _Calls{};
   std::map<Call, Failure> _Failures;
   int _CallCountdown = 0;

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "QORSystemInfo.h"
 #include "tools/dumpconfig/gather/gather.h"
+#include "tools/dumpconfig/gather/inventory_reading.h"
 #include "tools/dumpconfig/gather/module_text.h"
 
 namespace dumpconfig {
@@ -24,12 +24,6 @@ Reading Mebibytes(const QORUnicodeString& text, std::optional<long long> exactBy
   }
   return Reading{rounded, ""};
 }
-
-Reading Bytes(unsigned long long bytes) {
-  if (bytes > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()))
-    return Reading{Absent{}, "unknown (more than the figure can hold)"};
-  return Reading{static_cast<std::int64_t>(bytes), ""};
-}
 }  // namespace
 
 void GatherMemory(GatherContext& context, SectionValues& memory) {
@@ -47,8 +41,8 @@ void GatherMemory(GatherContext& context, SectionValues& memory) {
   memory.Fact("virtual_mib") = Mebibytes(config.GetVirtualMemory(), exact(virtualBytes));
   memory.Fact("paging_mib") = Mebibytes(config.GetPaging(), exact(pagingBytes));
   memory.Fact("check") = StatusReading(QORMemoryCheck::Statuses, verdict);
-  memory.Fact("found_bytes") = Bytes(found);
-  memory.Fact("required_bytes") = Bytes(required);
+  memory.Fact("found_bytes") = ByteCount(found);
+  memory.Fact("required_bytes") = ByteCount(required);
 }
 
 }  // namespace dumpconfig

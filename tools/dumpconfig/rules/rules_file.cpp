@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "tools/dumpconfig/rules/json_positions.h"
+#include "tools/dumpconfig/rules/known_names.h"
 #include "tools/dumpconfig/rules/language.h"
 #include "tools/dumpconfig/rules/rules.h"
 #include "tools/dumpconfig/text/text.h"
@@ -219,6 +220,10 @@ class Checker {
       if (std::string problem = FileNameProblem(*name); !problem.empty()) {
         Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
              context + Printable(*name) + " names no file of the system directory: " + problem);
+      } else if (const char* ours = SettingKnownAs(*name)) {
+        // A name compliance scripts use for a fact of ours is told our name, not near spellings.
+        Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
+             context + "no setting is named " + Printable(*name) + "; this tool calls it " + ours);
       } else {
         std::vector<std::string> closest = ClosestSettingNames(*name, 3);
         Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
