@@ -60,15 +60,15 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
     const CheckOutcome outcome = check.judge(model.Section(check.section));
     if (outcome.passed) continue;
     failures.push_back("check " + std::string(check.name) + " failed: found " + Printable(outcome.found) +
-                       "; required " + Printable(outcome.required));
+                       "; required " + Printable(outcome.required) +
+                       (check.caveat != nullptr ? std::string(" (") + check.caveat + ")" : ""));
   }
   if (judgement)
     for (const Verdict& verdict : judgement->verdicts) {
       if (verdict.outcome == Outcome::Pass) continue;
       failures.push_back("requirement " + verdict.rule->settingName + " " + OperatorName(verdict.rule->op) +
                          " " + Printable(verdict.rule->operandText) + " failed: " +
-                         (IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
-                                                        : "found " + Printable(Plain(verdict.found.value))));
+                         (IsAbsent(verdict.found.value) ? "" : "found ") + Printable(FoundText(verdict)));
     }
   for (const std::string& failure : failures) err << "dumpconfig: " << failure << "\n";
   if (options.eventLog) LogRunEvent(decidedBy, requirements ? &requirements->rules : nullptr, failures, err);
