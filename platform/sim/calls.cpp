@@ -112,6 +112,13 @@ DWORD FailureOf(Call call) {
       return ERROR_INVALID_PARAMETER;
     case Call::Tbsi_GetDeviceInfo:
       return TBS_E_INTERNAL_ERROR;  // returned, as TBS results are
+    // The Event Log
+    case Call::RegisterEventSourceW:
+      return ERROR_ACCESS_DENIED;  // the caller may not write to the log
+    case Call::ReportEventW:
+      return ERROR_LOG_FILE_FULL;
+    case Call::DeregisterEventSource:
+      return ERROR_INVALID_HANDLE;
     case Call::Count:
       break;
   }

@@ -41,6 +41,8 @@ const char* ResourceName(Resource kind) {
       return "library";
     case Resource::Block:
       return "memory block";
+    case Resource::EventSource:
+      return "event source";
   }
   return "resource";
 }

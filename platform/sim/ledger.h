@@ -21,6 +21,8 @@ enum class Resource {
   DeviceHandle,
   Library,
   Block,
+  // The Event Log
+  EventSource,
 };
 
 const char* ResourceName(Resource kind);

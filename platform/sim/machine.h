@@ -13,6 +13,7 @@
 
 #include "platform/sim/calls.h"
 #include "platform/sim/display.h"
+#include "platform/sim/eventlog.h"
 #include "platform/sim/files.h"
 #include "platform/sim/ledger.h"
 #include "platform/sim/messages.h"
@@ -47,6 +48,7 @@ class Machine {
   Windowing& windowing() { return _Windowing; }
   OpenGL& opengl() { return _OpenGL; }
   Network& network() { return _Network; }
+  EventLog& eventLog() { return _EventLog; }
   Ledger& ledger() { return _Ledger; }
   // Inventory: drives, firmware, TPM.
   Drives& drives() { return _Drives; }
@@ -108,6 +110,7 @@ class Machine {
   Windowing _Windowing;
   OpenGL _OpenGL;
   Network _Network;
+  EventLog _EventLog;
   Ledger _Ledger;
   // Inventory: drives, firmware, TPM.
   Drives _Drives;

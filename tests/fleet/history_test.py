@@ -120,7 +120,7 @@ class History(unittest.TestCase):
         rows = list(csv.DictReader(io.StringIO(out, newline="")))
         self.assertEqual({row["setting"]: (row["before"], row["after"], row["change"]) for row in rows}[RULE],
                          ("pass", "FAIL", "verdict"))
-        self.assertIn({"setting": "memory.physical_mib", "before": "65536.0", "after": "8192.0", "change": "changed"},
+        self.assertIn({"setting": "memory.physical_mib", "before": "65536.000", "after": "8192.000", "change": "changed"},
                       rows)
         # Figures that move on their own: within the tolerance they have not changed.
         self.assertIn("No setting and no verdict changed", self.diff(first, second, "--tolerance", "90%",
@@ -173,7 +173,7 @@ class History(unittest.TestCase):
         self.assertEqual({host for host, _ in since}, {"cad-01", "cad-02"})
         self.assertEqual((since["cad-01", RULE]["before"], since["cad-01", RULE]["after"]), ("pass", "FAIL"))
         self.assertEqual((since["cad-01", "memory.physical_mib"]["before"],
-                          since["cad-01", "memory.physical_mib"]["after"]), ("65536.0", "8192.0"))
+                          since["cad-01", "memory.physical_mib"]["after"]), ("65536.000", "8192.000"))
         _, out, _ = run("merge", self.share, "--since", self.since, "--format", "json", check_exit=0)
         merged = json.loads(out)
         self.assertEqual(merged["summary"]["machines_changed"], 2)

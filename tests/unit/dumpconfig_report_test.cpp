@@ -159,8 +159,8 @@ TEST_F(ReportTest, EdgeFactsAsAPersonReadsThem) {
   } cases[] = {
       {"colour table above 8 bits", "", "Colour table entries", "-1 (more than 8 bits per pixel)",
        "/display/colour_table_entries", -1},
-      {"video memory unknown", "video.memory_bytes = 0", "Memory", "unknown", "/video_adapter/memory_mib",
-       nullptr},
+      {"video memory unknown", "video.memory_bytes = 0", "Memory", "none (not in the adapter's registry key)",
+       "/video_adapter/memory_mib", nullptr},
       {"hardware default refresh", "display.refresh_rate = 1", "Refresh rate", "1 (hardware default)",
        "/display/refresh_rate_hz", 1},
       {"clock unknown", "processor.mhz = 0", "Clock speed", "unknown (cannot be read)",
@@ -185,7 +185,7 @@ TEST_F(ReportTest, EdgeFactsAsAPersonReadsThem) {
       {"very long processor name", "processor.name = " + longName, "Description", longName + "  ( x 8)",
        "/processor/description", longName + "  ( x 8)"},
       {"sizes in MiB", "", "Found", "8192.000 MiB", "/memory/found_bytes", 8589934592},
-      {"virtual memory in MiB, not Mo", "", "Virtual memory", "134217728.000 MiB", "/memory/virtual_mib",
+      {"virtual memory in MiB, not Mo", "", "Address space", "134217728.000 MiB", "/memory/virtual_mib",
        134217728.0},
       {"processor found only on 32-bit Intel", "", "Found",
        "none (the check describes 32-bit Intel processors only)", "/processor/found", nullptr},
@@ -227,7 +227,7 @@ TEST_F(ReportTest, DatesAreSecondsWithTheirIsoTextAndOneStyleInTheText) {
   EXPECT_EQ(msvcp["found"], nullptr);          // no version resource
   EXPECT_EQ(msvcp["found_date"], 1575158400);  // the file's time, not the check's day of grace
   EXPECT_EQ(msvcp["status"], nullptr);
-  EXPECT_EQ(msvcp["meaning"], "no verdict: no version resource, and its date meets the minimum");
+  EXPECT_EQ(msvcp["meaning"], "not judged: no version resource, though its date meets the minimum");
   EXPECT_NE(Line(report.text, "msvcp60.dll").find("2019-12-01T00:00:00Z"), std::string::npos);
   EXPECT_EQ(report.text.find(" Mo"), std::string::npos);
   EXPECT_EQ(report.text.substr(0, report.text.find('\n')),
@@ -392,7 +392,7 @@ TEST_F(ReportTest, VerdictsOfTheDllCheck) {
          unreadable.readable = false;
          m.AddDll(u"mfc42u.dll", unreadable);
        },
-       "no verdict", "no verdict: its version data cannot be read", true},
+       "not judged", "not judged: its version data cannot be read", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/sim/win32/errors.h"
+#include "platform/sim/win32/eventlog.h"
 #include "platform/sim/win32/files.h"
 #include "platform/sim/win32/gdi.h"
 #include "platform/sim/win32/messages.h"

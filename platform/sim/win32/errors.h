@@ -37,6 +37,8 @@
 // Inventory: drives, firmware, TPM.
 #define ERROR_NOT_READY 21L
 #define ERROR_NOT_FOUND 1168L
+// The Event Log
+#define ERROR_LOG_FILE_FULL 1502L
 
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD error);

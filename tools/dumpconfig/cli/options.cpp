@@ -111,10 +111,13 @@ std::string Named(const std::string& value, const std::vector<std::string>& name
   return {};
 }
 
-std::vector<std::string> FormNames(bool merge) {
+// The forms a command writes.
+std::vector<std::string> FormNames(unsigned command) {
   std::vector<std::string> names;
   for (const ReportForm& form : kForms)
-    if (!merge || form.fleet != nullptr) names.push_back(form.name);
+    if ((command == kReport) || (command == kMerge && form.fleet != nullptr) ||
+        (command == kDiff && form.diff != nullptr))
+      names.push_back(form.name);
   return names;
 }
 
@@ -139,12 +142,12 @@ std::string Wrapped(const std::string& text) {
 }
 
 // What --format says of the forms: "the report as text, json, flat (one line of JSON), ...;
-// merge writes text, json or csv".
+// merge writes text, json, csv or xlsx; diff writes text, json or csv".
 std::string FormsHelp() {
   std::vector<std::string> described;
   for (const ReportForm& form : kForms) described.push_back(form.description);
-  return Wrapped("the report as " + Choices(described) + ";\nmerge and diff write " +
-                 Choices(FormNames(true)));
+  return Wrapped("the report as " + Choices(described) + ";\nmerge writes " + Choices(FormNames(kMerge)) +
+                 ";\ndiff writes " + Choices(FormNames(kDiff)));
 }
 
 // An option whose value is a comma-separated list of `choices`; repeated, its lists add up.
@@ -195,12 +198,12 @@ std::string CommandsOf(unsigned scope) {
 
 const std::vector<Option>& Table() {
   static const std::vector<Option> table = {
-      In(kAll, {"--format", "", "FORMAT", "a form of the report: " + Choices(FormNames(false)), FormsHelp(),
+      In(kAll, {"--format", "", "FORMAT", "a form of the report: " + Choices(FormNames(kReport)), FormsHelp(),
                 [](Line& line, const std::string& format) {
                   const ReportForm* form = FindForm(format);
                   if (form == nullptr)
-                    return "--format needs a form of the report: " + Choices(FormNames(false)) + "; " +
-                           NoneOf(format, FormNames(false));
+                    return "--format needs a form of the report: " + Choices(FormNames(kReport)) + "; " +
+                           NoneOf(format, FormNames(kReport));
                   return ChooseFormat(line, *form, "--format " + std::string(form->name));
                 }}),
       FormatFlag("--json", "json", "the report as one JSON document (UTF-8);\n--format json", kAll),
@@ -281,6 +284,10 @@ const std::vector<Option>& Table() {
                   line.options.language = *language;
                   return std::string();
                 }}),
+      Flag("--event-log", &Options::eventLog,
+           "write one event of this run to the Application\nlog (source dumpconfig): information 1000 when\n"
+           "every check and rule passed, warning 1001\nwhen one failed, error 1002 when the run could\nnot "
+           "report"),
       ListOf("--skip", &Options::skip, "SECTION", "a section", SectionNames(),
              "leave out these sections and the calls they need;\nrepeatable, the lists add up"),
       In(kAll, Stop("--help", "-h", &Line::help, "show this help and exit")),
@@ -304,18 +311,26 @@ std::string Unknown(const std::string& what, const std::string& nearTo) {
 }
 
 // Names on lines of up to 78 columns, each line indented.
-void WriteWrapped(const std::vector<std::string>& names, std::ostream& out) {
-  out << " ";
-  std::size_t column = 1;
+void WriteWrapped(const std::vector<std::string>& names, std::ostream& out, std::size_t indent = 2) {
+  const std::string margin(indent - 1, ' ');
+  out << margin;
+  std::size_t column = indent - 1;
   for (const std::string& name : names) {
-    if (column + name.size() + 1 > 78) {
-      out << "\n ";
-      column = 1;
+    if (column + name.size() + 1 > 78 && column > indent - 1) {
+      out << "\n" << margin;
+      column = indent - 1;
     }
     out << " " << name;
     column += name.size() + 1;
   }
   out << "\n";
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }
 
 void WriteHelp(std::ostream& out) {
@@ -353,9 +368,12 @@ void WriteHelp(std::ostream& out) {
   std::size_t checkWidth = 0;
   for (const Check& check : kChecks) checkWidth = std::max(checkWidth, std::string(check.name).size());
   out << "\nChecks (--fail-on) and when each fails:\n";
-  for (const Check& check : kChecks)
+  for (const Check& check : kChecks) {
     out << "  " << check.name << std::string(checkWidth - std::string(check.name).size() + 2, ' ')
         << check.failsWhen << "\n";
+    if (check.caveat != nullptr)
+      WriteWrapped(Words(std::string("Note: ") + check.caveat), out, checkWidth + 4);
+  }
   out << "\nSections (--skip), by their JSON names:\n";
   WriteWrapped(SectionNames(), out);
   out << "\nOptions of merge:\n";
@@ -458,7 +476,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
   const Options& given = line.options;
   if ((command == kMerge && given.form->fleet == nullptr) ||
       (command == kDiff && given.form->diff == nullptr))
-    errors.push_back(CommandsOf(command) + " writes " + Choices(FormNames(true)) + ", not " +
+    errors.push_back(CommandsOf(command) + " writes " + Choices(FormNames(command)) + ", not " +
                      given.form->name);
   if (command != kReport && !given.output.empty()) {
     std::string unknown;
