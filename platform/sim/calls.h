@@ -53,7 +53,22 @@
   X(CreateFileW)                \
   X(DeviceIoControl)            \
   X(CloseHandle)                \
-  X(Netbios)
+  X(Netbios)                    \
+  QOR_SIM_SYSTEM_INVENTORY_CALLS(X)
+
+// The OS release, processor cores, runtimes, pending reboot and monitors of the inventory.
+#define QOR_SIM_SYSTEM_INVENTORY_CALLS(X) \
+  X(GetLogicalProcessorInformationEx)     \
+  X(GetLogicalProcessorInformation)       \
+  X(GetEnvironmentVariableW)              \
+  X(FindFirstFileW)                       \
+  X(FindNextFileW)                        \
+  X(FindClose)                            \
+  X(EnumDisplayMonitors)                  \
+  X(GetMonitorInfoW)                      \
+  X(EnumDisplaySettingsW)                 \
+  X(GetDpiForMonitor)                     \
+  X(GetDpiForSystem)
 
 namespace sim {
 

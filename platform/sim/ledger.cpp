@@ -20,6 +20,8 @@ const char* ResourceName(Resource kind) {
       return "library";
     case Resource::Block:
       return "memory block";
+    case Resource::FindHandle:
+      return "folder listing";
   }
   return "resource";
 }

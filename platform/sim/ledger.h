@@ -18,6 +18,7 @@ enum class Resource {
   DeviceHandle,
   Library,
   Block,
+  FindHandle,  // a folder listing (inventory/runtimes)
 };
 
 const char* ResourceName(Resource kind);

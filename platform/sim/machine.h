@@ -17,8 +17,10 @@
 #include "platform/sim/ledger.h"
 #include "platform/sim/messages.h"
 #include "platform/sim/modules.h"
+#include "platform/sim/monitors.h"
 #include "platform/sim/network.h"
 #include "platform/sim/opengl.h"
+#include "platform/sim/processors.h"
 #include "platform/sim/registry.h"
 #include "platform/sim/system.h"
 #include "platform/sim/windowing.h"
@@ -44,6 +46,9 @@ class Machine {
   OpenGL& opengl() { return _OpenGL; }
   Network& network() { return _Network; }
   Ledger& ledger() { return _Ledger; }
+  // The processor cores and the monitors of the inventory.
+  Processors& processors() { return _Processors; }
+  Monitors& monitors() { return _Monitors; }
 
   // The nth call of `call` from now on fails with `error` (n = 1: the next one).
   void Fail(Call call, DWORD error, int nth = 1);
@@ -101,6 +106,8 @@ class Machine {
   OpenGL _OpenGL;
   Network _Network;
   Ledger _Ledger;
+  Processors _Processors;
+  Monitors _Monitors;
   std::array<int, static_cast<int>(Call::Count)> _Calls{};
   std::map<Call, Failure> _Failures;
   int _CallCountdown = 0;

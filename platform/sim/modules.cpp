@@ -1,6 +1,7 @@
 #include "platform/sim/modules.h"
 
 #include "platform/sim/text.h"
+#include "platform/sim/win32/monitors.h"
 #include "platform/sim/win32/network.h"
 #include "platform/sim/win32/opengl.h"
 #include "platform/sim/win32/system.h"
@@ -24,6 +25,9 @@ Modules::Modules() {
                               {"glGetString", Export(&glGetString)},
                               {"glViewport", Export(&glViewport)}};
   Add(u"netapi32").exports["Netbios"] = Export(&Netbios);
+  // The DPI of the monitors (inventory).
+  Add(u"shcore").exports["GetDpiForMonitor"] = Export(&GetDpiForMonitor);
+  Add(u"user32").exports["GetDpiForSystem"] = Export(&GetDpiForSystem);
 }
 
 std::u16string Modules::Key(std::u16string_view name) {

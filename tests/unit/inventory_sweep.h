@@ -11,6 +11,21 @@
 
 #include "platform/sim/machine.h"
 
+// A release that fails keeps what it was to give back: that one object may stay open.
+inline std::size_t LeftByFailedRelease(const sim::Machine& machine) {
+  if (!machine.HitCall()) return 0;
+  switch (*machine.HitCall()) {
+    case sim::Call::RegCloseKey:
+    case sim::Call::ReleaseDC:
+    case sim::Call::CloseHandle:
+    case sim::Call::FreeLibrary:
+    case sim::Call::FindClose:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 // `prepare` scripts a fresh machine with every path open; `sweep` reads the family on it and
 // checks the result, knowing which call (if any) failed: machine.HitCall().
 inline void SweepEveryCall(const std::function<void(sim::Machine&)>& prepare,
@@ -33,6 +48,6 @@ inline void SweepEveryCall(const std::function<void(sim::Machine&)>& prepare,
     SCOPED_TRACE("call " + std::to_string(k) + ": " +
                  (machine.HitCall() ? sim::CallName(*machine.HitCall()) : "none"));
     EXPECT_TRUE(machine.HitCall().has_value());
-    EXPECT_EQ(machine.ledger().OpenCount(), 0u) << machine.ledger().Describe();
+    EXPECT_LE(machine.ledger().OpenCount(), LeftByFailedRelease(machine)) << machine.ledger().Describe();
   }
 }
