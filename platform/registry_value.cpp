@@ -41,7 +41,8 @@ std::optional<RegistryData> ReadWholeRegistryValue(HKEY key, const WCHAR* name, 
   for (int attempt = 0; attempt < kWholeReadAttempts; ++attempt) {
     // A read that does not fit reports the size the value needs; the next read is made at that.
     DWORD read = 0;
-    *status = QueryValue(key, name, &data.type, data.bytes.data(), static_cast<DWORD>(data.bytes.size()), &read);
+    *status =
+        QueryValue(key, name, &data.type, data.bytes.data(), static_cast<DWORD>(data.bytes.size()), &read);
     if (*status == ERROR_MORE_DATA) {
       data.bytes.resize(std::max<std::size_t>(read, data.bytes.size()));
       continue;

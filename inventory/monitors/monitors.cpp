@@ -27,13 +27,13 @@ class DpiReader {
   std::optional<Read<std::uint32_t>> _System;  // asked once, when first needed
 };
 
-
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: what Windows scales the monitor's content by
 using ForSystem = UINT(WINAPI*)();
 
 template <typename Entry>
 Entry Lookup(HMODULE module, const char* name) {
-  return module == nullptr ? nullptr : reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  return module == nullptr ? nullptr
+                           : reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
 DpiReader::DpiReader() : _Shcore(LoadLibraryW(QOR_W("shcore.dll"))) {
@@ -65,7 +65,6 @@ std::uint32_t ScalePercent(std::uint32_t dpi) {
   return static_cast<std::uint32_t>((static_cast<std::uint64_t>(dpi) * 100 + 48) / 96);
 }
 
-
 struct Collected {
   std::vector<HMONITOR> monitors;
   bool outOfMemory = false;
@@ -96,12 +95,14 @@ Read<MonitorPlace> Place(HMONITOR monitor) {
   place.left = info.rcMonitor.left;
   place.top = info.rcMonitor.top;
   // A rectangle turned inside out has no size.
-  place.width = info.rcMonitor.right > info.rcMonitor.left
-                    ? static_cast<std::uint32_t>(static_cast<std::int64_t>(info.rcMonitor.right) - info.rcMonitor.left)
-                    : 0;
-  place.height = info.rcMonitor.bottom > info.rcMonitor.top
-                     ? static_cast<std::uint32_t>(static_cast<std::int64_t>(info.rcMonitor.bottom) - info.rcMonitor.top)
-                     : 0;
+  place.width =
+      info.rcMonitor.right > info.rcMonitor.left
+          ? static_cast<std::uint32_t>(static_cast<std::int64_t>(info.rcMonitor.right) - info.rcMonitor.left)
+          : 0;
+  place.height =
+      info.rcMonitor.bottom > info.rcMonitor.top
+          ? static_cast<std::uint32_t>(static_cast<std::int64_t>(info.rcMonitor.bottom) - info.rcMonitor.top)
+          : 0;
   return place;
 }
 
@@ -132,7 +133,8 @@ Read<std::vector<Monitor>> ReadMonitors() {
     monitor.place = Place(handle);
     monitor.refreshHz = RefreshRate(monitor.place);
     monitor.dpi = dpi.Of(handle);
-    monitor.scalePercent = monitor.dpi.HasValue() ? Read<std::uint32_t>(ScalePercent(*monitor.dpi)) : monitor.dpi.failure;
+    monitor.scalePercent =
+        monitor.dpi.HasValue() ? Read<std::uint32_t>(ScalePercent(*monitor.dpi)) : monitor.dpi.failure;
     monitors.push_back(std::move(monitor));
   }
   return monitors;

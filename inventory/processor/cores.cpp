@@ -19,7 +19,8 @@ constexpr std::size_t kHeaderBytes = offsetof(SYSTEM_LOGICAL_PROCESSOR_INFORMATI
 constexpr std::size_t kGroupCountAt = kHeaderBytes + offsetof(PROCESSOR_RELATIONSHIP, GroupCount);
 constexpr std::size_t kMasksAt = kHeaderBytes + offsetof(PROCESSOR_RELATIONSHIP, GroupMask);
 constexpr std::size_t kMaskBytes = sizeof(GROUP_AFFINITY);
-static_assert(sizeof(KAFFINITY) == 8 && offsetof(GROUP_AFFINITY, Mask) == 0, "a mask is the affinity's first 8 bytes");
+static_assert(sizeof(KAFFINITY) == 8 && offsetof(GROUP_AFFINITY, Mask) == 0,
+              "a mask is the affinity's first 8 bytes");
 
 std::uint32_t BitsSet(std::uint64_t mask) {
   std::uint32_t bits = 0;
@@ -59,7 +60,8 @@ Read<ProcessorCores> CountCoreRecords(const std::vector<BYTE>& list) {
     if (relationship == RelationProcessorCore) {
       if (size < kMasksAt) return Failure::Because("a core record is too short for its groups");
       const std::size_t groups = qor::LittleEndian<WORD>(record + kGroupCountAt);
-      if (groups > (size - kMasksAt) / kMaskBytes) return Failure::Because("a core record has more groups than bytes");
+      if (groups > (size - kMasksAt) / kMaskBytes)
+        return Failure::Because("a core record has more groups than bytes");
       ++cores.physical;
       for (std::size_t group = 0; group < groups; ++group)
         cores.logical += BitsSet(qor::LittleEndian<std::uint64_t>(record + kMasksAt + group * kMaskBytes));
@@ -98,7 +100,8 @@ Read<ProcessorCores> ReadProcessorCores() {
   // A call that failed, not an answer that was wrong, is worth the older one.
   if (records.failure.call == nullptr) return records.failure;
   Read<std::vector<BYTE>> masks = AskList("GetLogicalProcessorInformation", [](BYTE* buffer, DWORD* bytes) {
-    return GetLogicalProcessorInformation(reinterpret_cast<PSYSTEM_LOGICAL_PROCESSOR_INFORMATION>(buffer), bytes);
+    return GetLogicalProcessorInformation(reinterpret_cast<PSYSTEM_LOGICAL_PROCESSOR_INFORMATION>(buffer),
+                                          bytes);
   });
   if (!masks.HasValue()) return records.failure;
   return CountCoreMasks(*masks);

@@ -37,10 +37,10 @@ std::uint32_t SourceNames(const qor::RegistryData& data) {
 
 PendingReboot ReadPendingReboot() {
   PendingReboot reboot;
-  reboot.componentServicing =
-      KeyExists(QOR_W("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Component Based Servicing\\RebootPending"));
-  reboot.updateAgent =
-      KeyExists(QOR_W("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\WindowsUpdate\\Auto Update\\RebootRequired"));
+  reboot.componentServicing = KeyExists(
+      QOR_W("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Component Based Servicing\\RebootPending"));
+  reboot.updateAgent = KeyExists(
+      QOR_W("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\WindowsUpdate\\Auto Update\\RebootRequired"));
 
   Read<qor::ScopedRegKey> manager =
       OpenKeyForReading(HKEY_LOCAL_MACHINE, QOR_W("SYSTEM\\CurrentControlSet\\Control\\Session Manager"));
@@ -56,7 +56,8 @@ PendingReboot ReadPendingReboot() {
     // No such key or value: nothing waits.
     reboot.renameCount = IsAbsent(renames.failure) ? Read<std::uint32_t>(0u) : renames.failure;
   }
-  reboot.fileRenames = reboot.renameCount.HasValue() ? Read<bool>(*reboot.renameCount > 0) : reboot.renameCount.failure;
+  reboot.fileRenames =
+      reboot.renameCount.HasValue() ? Read<bool>(*reboot.renameCount > 0) : reboot.renameCount.failure;
 
   bool unread = false;
   for (const Read<bool>* signal : {&reboot.componentServicing, &reboot.updateAgent, &reboot.fileRenames}) {

@@ -19,7 +19,8 @@ Read<qor::WideText> ProgramFiles() {
   for (int attempt = 0; attempt < kVariableAttempts; ++attempt) {
     folder.resize(units);
     // With room enough the length without the NUL comes back, else the room needed with it.
-    const DWORD answer = GetEnvironmentVariableW(QOR_W("ProgramFiles"), units == 0 ? nullptr : folder.data(), units);
+    const DWORD answer =
+        GetEnvironmentVariableW(QOR_W("ProgramFiles"), units == 0 ? nullptr : folder.data(), units);
     if (answer == 0) return Failure::Of("GetEnvironmentVariableW", GetLastError());
     if (answer < units) {
       folder.resize(answer);
@@ -48,12 +49,14 @@ Read<std::vector<std::u16string>> ReadDotNetRuntimes() {
     return Failure::Of("FindFirstFileW", error);
   }
   for (;;) {
-    std::u16string name = qor::TextFromBytes(reinterpret_cast<const BYTE*>(entry.cFileName), sizeof(entry.cFileName));
+    std::u16string name =
+        qor::TextFromBytes(reinterpret_cast<const BYTE*>(entry.cFileName), sizeof(entry.cFileName));
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !name.empty() && !IsDotEntry(name))
       versions.push_back(std::move(name));
     if (!FindNextFileW(listing.Get(), &entry)) break;
   }
-  if (const DWORD error = GetLastError(); error != ERROR_NO_MORE_FILES) return Failure::Of("FindNextFileW", error);
+  if (const DWORD error = GetLastError(); error != ERROR_NO_MORE_FILES)
+    return Failure::Of("FindNextFileW", error);
   return versions;
 }
 

@@ -110,7 +110,7 @@ class Files {
 
  private:
   std::u16string FullPath(std::u16string_view path) const;
-  std::map<std::u16string, File> _Files;        // by lower-case full path
+  std::map<std::u16string, File> _Files;              // by lower-case full path
   std::map<std::u16string, std::u16string> _Spelled;  // the full path as added, by the same key
 };
 

@@ -15,8 +15,10 @@ namespace {
 // Fills `data` for the entry `name` of `folder`.
 void Describe(const std::u16string& folder, const std::u16string& name, WIN32_FIND_DATAW* data) {
   std::memset(data, 0, sizeof(*data));
-  const sim::File* file = name == u"." || name == u".." ? nullptr : Machine::Current().files().Find(folder + u"\\" + name);
-  data->dwFileAttributes = file == nullptr || file->directory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  const sim::File* file =
+      name == u"." || name == u".." ? nullptr : Machine::Current().files().Find(folder + u"\\" + name);
+  data->dwFileAttributes =
+      file == nullptr || file->directory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
   if (file != nullptr) {
     data->nFileSizeHigh = static_cast<DWORD>(file->size >> 32);
     data->nFileSizeLow = static_cast<DWORD>(file->size);

@@ -37,7 +37,8 @@ BOOL WINAPI GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info) {
   if (sim::Injected(Call::GetMonitorInfoW, &error)) return FALSE;
   const sim::Monitors& monitors = Machine::Current().monitors();
   const int index = monitors.Index(monitor);
-  if (index < 0 || info == nullptr || (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEXW))) {
+  if (index < 0 || info == nullptr ||
+      (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEXW))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }

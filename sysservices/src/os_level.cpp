@@ -13,7 +13,8 @@ int QORGetOSLevel(char* text, int size) {
   RTL_OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof(info);
   DWORD error = 0;
-  if (qor::ReadTrueVersion(&info, &error) != nullptr && !GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info))) {
+  if (qor::ReadTrueVersion(&info, &error) != nullptr &&
+      !GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info))) {
     qx0base::CopyText("", text, size);
     return -1;
   }

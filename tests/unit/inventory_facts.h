@@ -2,12 +2,12 @@
 // a value as it reads, a missing one as "missing: " and its reason.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "inventory/common/read.h"
 #include "inventory/common/version_number.h"
@@ -38,6 +38,14 @@ std::string Shown(const inventory::Read<T>& read) {
   return read.HasValue() ? ValueText(*read) : "missing: " + inventory::FailureText(read.failure);
 }
 
+// `whole` with the facts named in `changed` replaced.
+inline Facts With(Facts whole, const Facts& changed) {
+  for (auto& fact : whole)
+    for (const auto& change : changed)
+      if (change.first == fact.first) fact.second = change.second;
+  return whole;
+}
+
 inline bool IsMissing(const std::string& text) { return text.rfind("missing: ", 0) == 0; }
 
 // After a call failed, each fact is what the whole machine gave or missing, never another value.
@@ -46,7 +54,8 @@ inline void ExpectKeptOrMissing(const Facts& whole, const Facts& got) {
   ASSERT_EQ(whole.size(), got.size());
   for (std::size_t at = 0; at < got.size(); ++at) {
     if (got[at].second == whole[at].second) continue;
-    EXPECT_TRUE(IsMissing(got[at].second)) << got[at].first << ": " << got[at].second << ", whole: " << whole[at].second;
+    EXPECT_TRUE(IsMissing(got[at].second))
+        << got[at].first << ": " << got[at].second << ", whole: " << whole[at].second;
   }
 }
 

@@ -1,12 +1,12 @@
 // The OS release from the CurrentVersion key, every value read within its bounds, and the host
 // name asked at the size the system reports.
-#include "inventory/os_release/os_release.h"
-
 #include <functional>
 
+#include "inventory/os_release/os_release.h"
 #include "inventory_facts.h"
 #include "inventory_sweep.h"
 #include "machine_fixture.h"
+#include "platform/sim/workstation.h"
 
 namespace {
 
@@ -15,29 +15,22 @@ using inventory_test::Shown;
 
 constexpr const char16_t* kKey = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 
-void WriteRelease(sim::Machine& m) {
-  sim::Registry& r = m.registry();
-  r.SetString(HKEY_LOCAL_MACHINE, kKey, u"ProductName", u"Windows 10 Pro");
-  r.SetString(HKEY_LOCAL_MACHINE, kKey, u"EditionID", u"Professional");
-  r.SetString(HKEY_LOCAL_MACHINE, kKey, u"DisplayVersion", u"22H2");
-  r.SetString(HKEY_LOCAL_MACHINE, kKey, u"ReleaseId", u"2009");
-  r.SetString(HKEY_LOCAL_MACHINE, kKey, u"CurrentBuildNumber", u"19045");
-  r.SetDword(HKEY_LOCAL_MACHINE, kKey, u"UBR", 3803);
-  r.SetDword(HKEY_LOCAL_MACHINE, kKey, u"CurrentMajorVersionNumber", 10);
-  r.SetDword(HKEY_LOCAL_MACHINE, kKey, u"CurrentMinorVersionNumber", 0);
-  r.SetString(HKEY_LOCAL_MACHINE, kKey, u"InstallationType", u"Client");
-}
+void WriteRelease(sim::Machine& m) { sim::WriteWorkstationRelease(m.registry()); }
 
 Facts Read() {
   const inventory::OsRelease release = inventory::ReadOsRelease();
-  return {{"product", Shown(release.productName)},  {"edition", Shown(release.edition)},
+  return {{"product", Shown(release.productName)},    {"edition", Shown(release.edition)},
           {"display", Shown(release.displayVersion)}, {"build", Shown(release.build)},
-          {"ubr", Shown(release.updateRevision)},      {"version", Shown(release.version)},
+          {"ubr", Shown(release.updateRevision)},     {"version", Shown(release.version)},
           {"type", Shown(release.installationType)}};
 }
 
-const Facts kWhole = {{"product", "Windows 10 Pro"}, {"edition", "Professional"}, {"display", "22H2"},
-                      {"build", "19045"},            {"ubr", "3803"},             {"version", "10.0.19045.3803"},
+const Facts kWhole = {{"product", "Windows 10 Pro"},
+                      {"edition", "Professional"},
+                      {"display", "22H2"},
+                      {"build", "19045"},
+                      {"ubr", "3803"},
+                      {"version", "10.0.19045.3803"},
                       {"type", "Client"}};
 
 class OsReleaseTest : public MachineTest {};
@@ -65,28 +58,38 @@ TEST_F(OsReleaseTest, EachValueIsReadOrMissingWithItsReason) {
        },
        {{"display", absent}}},
       {"no update revision: no whole version", remove(u"UBR"), {{"ubr", absent}, {"version", absent}}},
-      {"an update revision as text", set(u"UBR", REG_SZ, sim::Utf16Bytes(u"3803")),
+      {"an update revision as text",
+       set(u"UBR", REG_SZ, sim::Utf16Bytes(u"3803")),
        {{"ubr", notDword}, {"version", notDword}}},
-      {"an update revision of eight bytes", set(u"UBR", REG_DWORD, {0xDB, 0x0E, 0, 0, 0, 0, 0, 0}),
+      {"an update revision of eight bytes",
+       set(u"UBR", REG_DWORD, {0xDB, 0x0E, 0, 0, 0, 0, 0, 0}),
        {{"ubr", notDword}, {"version", notDword}}},
-      {"an update revision of two bytes", set(u"UBR", REG_DWORD, {0xDB, 0x0E}),
+      {"an update revision of two bytes",
+       set(u"UBR", REG_DWORD, {0xDB, 0x0E}),
        {{"ubr", notDword}, {"version", notDword}}},
-      {"a build that is not a number", set(u"CurrentBuildNumber", REG_SZ, sim::Utf16Bytes(u"19045a")),
+      {"a build that is not a number",
+       set(u"CurrentBuildNumber", REG_SZ, sim::Utf16Bytes(u"19045a")),
        {{"build", "missing: the build number is not a number"},
         {"version", "missing: the build number is not a number"}}},
-      {"a build past 32 bits", set(u"CurrentBuildNumber", REG_SZ, sim::Utf16Bytes(u"4294967296")),
+      {"a build past 32 bits",
+       set(u"CurrentBuildNumber", REG_SZ, sim::Utf16Bytes(u"4294967296")),
        {{"build", "missing: the build number is not a number"},
         {"version", "missing: the build number is not a number"}}},
       {"an unterminated build", set(u"CurrentBuildNumber", REG_SZ, sim::Utf16Bytes(u"19045", false)), {}},
       {"a name of an odd byte count: the whole units",
-       set(u"ProductName", REG_SZ, {'W', 0, 'i', 0, 'n', 0, 'X'}), {{"product", "Win"}}},
+       set(u"ProductName", REG_SZ, {'W', 0, 'i', 0, 'n', 0, 'X'}),
+       {{"product", "Win"}}},
       {"a display version of the wrong type: no release id in its place",
-       set(u"DisplayVersion", REG_DWORD, sim::DwordBytes(22)), {{"display", "missing: the value is not text"}}},
-      {"a name as binary", set(u"ProductName", REG_BINARY, sim::Utf16Bytes(u"Windows 10 Pro")),
+       set(u"DisplayVersion", REG_DWORD, sim::DwordBytes(22)),
+       {{"display", "missing: the value is not text"}}},
+      {"a name as binary",
+       set(u"ProductName", REG_BINARY, sim::Utf16Bytes(u"Windows 10 Pro")),
        {{"product", "missing: the value is not text"}}},
-      {"an empty edition", set(u"EditionID", REG_SZ, sim::Utf16Bytes(u"")),
+      {"an empty edition",
+       set(u"EditionID", REG_SZ, sim::Utf16Bytes(u"")),
        {{"edition", "missing: the value is empty"}}},
-      {"a long name, read whole", set(u"ProductName", REG_SZ, sim::Utf16Bytes(std::u16string(3000, u'x'))),
+      {"a long name, read whole",
+       set(u"ProductName", REG_SZ, sim::Utf16Bytes(std::u16string(3000, u'x'))),
        {{"product", std::string(3000, 'x')}}},
       {"no major and minor numbers: the true version",
        [](sim::Registry& r) {
@@ -94,9 +97,15 @@ TEST_F(OsReleaseTest, EachValueIsReadOrMissingWithItsReason) {
          r.RemoveValue(HKEY_LOCAL_MACHINE, kKey, u"CurrentMinorVersionNumber");
        },
        {{"version", "6.3.19045.3803"}}},
-      {"no key", [](sim::Registry& r) { r.RemoveKey(HKEY_LOCAL_MACHINE, kKey); },
-       {{"product", absent}, {"edition", absent}, {"display", absent}, {"build", absent}, {"ubr", absent},
-        {"version", absent}, {"type", absent}}},
+      {"no key",
+       [](sim::Registry& r) { r.RemoveKey(HKEY_LOCAL_MACHINE, kKey); },
+       {{"product", absent},
+        {"edition", absent},
+        {"display", absent},
+        {"build", absent},
+        {"ubr", absent},
+        {"version", absent},
+        {"type", absent}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,11 +113,7 @@ TEST_F(OsReleaseTest, EachValueIsReadOrMissingWithItsReason) {
     m.system().trueVersion = sim::OsVersion{6, 3, 9600, VER_PLATFORM_WIN32_NT, u""};
     WriteRelease(m);
     c.change(m.registry());
-    Facts expected = kWhole;
-    for (auto& fact : expected)
-      for (const auto& change : c.changed)
-        if (change.first == fact.first) fact.second = change.second;
-    EXPECT_EQ(Read(), expected);
+    EXPECT_EQ(Read(), inventory_test::With(kWhole, c.changed));
     EXPECT_EQ(m.ledger().OpenCount(), 0u) << m.ledger().Describe();
   }
 }

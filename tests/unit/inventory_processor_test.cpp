@@ -1,9 +1,8 @@
 // Cores and logical processors from the system's core records, walked by their Size fields with
 // every length checked, the older list where those cannot be asked, and the vendor.
-#include "inventory/processor/processor.h"
-
 #include <cstring>
 
+#include "inventory/processor/processor.h"
 #include "inventory_facts.h"
 #include "inventory_sweep.h"
 #include "machine_fixture.h"
@@ -20,7 +19,8 @@ std::string Cores() {
 
 // One record of the core relation as the system lays it out, `groups` masks long, of `size` bytes
 // (0: its own size).
-sim::Bytes CoreRecord(std::vector<std::uint64_t> masks, DWORD size = 0, DWORD relationship = RelationProcessorCore) {
+sim::Bytes CoreRecord(std::vector<std::uint64_t> masks, DWORD size = 0,
+                      DWORD relationship = RelationProcessorCore) {
   const std::size_t masksAt = offsetof(SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX, Processor) +
                               offsetof(PROCESSOR_RELATIONSHIP, GroupMask);
   sim::Bytes bytes(masksAt + masks.size() * sizeof(GROUP_AFFINITY), 0);
@@ -50,21 +50,37 @@ TEST_F(ProcessorCoresTest, CountsCoresAndTheirThreadsWithinTheRecords) {
     std::optional<sim::Bytes> records;
     std::string expected;
   } cases[] = {
-      {"four cores of two threads", {{0, 0x3}, {0, 0xC}, {0, 0x30}, {0, 0xC0}}, std::nullopt, "4 cores, 8 logical"},
+      {"four cores of two threads",
+       {{0, 0x3}, {0, 0xC}, {0, 0x30}, {0, 0xC0}},
+       std::nullopt,
+       "4 cores, 8 logical"},
       {"cores in two groups", {{0, ~0ull}, {1, 0x1}, {1, 0x2}}, std::nullopt, "3 cores, 66 logical"},
       {"a core spanning two groups", {}, CoreRecord({0xF, 0xF0}), "1 cores, 8 logical"},
       {"records of another relation are stepped over",
-       {}, Joined({CoreRecord({0xFF}, 0, RelationCache), two}), "1 cores, 2 logical"},
-      {"a record longer than its groups", {}, Joined({CoreRecord({0x3}, 80), sim::Bytes(80 - 48, 0), two}),
+       {},
+       Joined({CoreRecord({0xFF}, 0, RelationCache), two}),
+       "1 cores, 2 logical"},
+      {"a record longer than its groups",
+       {},
+       Joined({CoreRecord({0x3}, 80), sim::Bytes(80 - 48, 0), two}),
        "2 cores, 4 logical"},
       {"no records", {}, sim::Bytes{}, "missing: the system listed no core"},
-      {"a header cut short", {}, Joined({two, sim::Bytes{0, 0, 0, 0, 48}}), "missing: a processor record is cut short"},
+      {"a header cut short",
+       {},
+       Joined({two, sim::Bytes{0, 0, 0, 0, 48}}),
+       "missing: a processor record is cut short"},
       {"a size past the end", {}, CoreRecord({0x3}, 4096), "missing: a processor record states a wrong size"},
-      {"a size of zero, which would never end the walk", {}, Joined({two, sim::Bytes(8, 0)}),
+      {"a size of zero, which would never end the walk",
+       {},
+       Joined({two, sim::Bytes(8, 0)}),
        "missing: a processor record states a wrong size"},
-      {"a core record too short for its group count", {}, CoreRecord({0x3}, 24),
+      {"a core record too short for its group count",
+       {},
+       CoreRecord({0x3}, 24),
        "missing: a core record is too short for its groups"},
-      {"more groups than bytes", {}, [&] {
+      {"more groups than bytes",
+       {},
+       [&] {
          sim::Bytes record = two;
          record[30] = 9;
          return record;
@@ -103,8 +119,9 @@ TEST_F(ProcessorCoresTest, EveryCallFailingInTurn) {
         },
         [&](sim::Machine& m) {
           const std::string cores = Cores();
-          EXPECT_EQ(cores, olderList || !m.HitCall() ? "4 cores, 8 logical"
-                                                     : "missing: GetLogicalProcessorInformationEx failed (error 50)");
+          EXPECT_EQ(cores, olderList || !m.HitCall()
+                               ? "4 cores, 8 logical"
+                               : "missing: GetLogicalProcessorInformationEx failed (error 50)");
         });
   }
 }
@@ -128,7 +145,9 @@ TEST_F(ProcessorCoresTest, VendorAsTheFirstProcessorsKeyNamesIt) {
     EXPECT_EQ(m.ledger().OpenCount(), 0u);
   }
   SweepEveryCall(
-      [](sim::Machine& m) { m.registry().SetString(HKEY_LOCAL_MACHINE, kProcessorKey, u"VendorIdentifier", u"X"); },
+      [](sim::Machine& m) {
+        m.registry().SetString(HKEY_LOCAL_MACHINE, kProcessorKey, u"VendorIdentifier", u"X");
+      },
       [](sim::Machine& m) {
         const std::string vendor = Shown(inventory::ReadProcessorVendor());
         const bool kept = !m.HitCall() || m.HitCall() == sim::Call::RegCloseKey;

@@ -4,10 +4,10 @@
 // reason, never as found.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/sim/machine.h"
 
