@@ -419,7 +419,10 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
     Counts made;
     for (int call = 0; call < static_cast<int>(sim::Call::Count); ++call)
       made.push_back(fresh.Calls(static_cast<sim::Call>(call)));
-    if (libraries != nullptr) *libraries = fresh.ledger().OpenedTotal(sim::Resource::Library);
+    // The monitors load shcore for their DPI: what counts here is OpenGL's own library.
+    if (libraries != nullptr)
+      *libraries = static_cast<std::size_t>(std::count(
+          fresh.ledger().Released().begin(), fresh.ledger().Released().end(), "library 'opengl32'"));
     return made;
   };
   std::set<std::string> all;
@@ -473,9 +476,56 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
           << name;
   }
   for (const char* call :
-       {"opengl ChoosePixelFormat", "opengl LoadLibraryW", "network DeviceIoControl",
-        "processor GetSystemInfo", "system RtlGetVersion", "environment GetEnvironmentStringsW"})
+       {"opengl ChoosePixelFormat", "network DeviceIoControl", "processor GetSystemInfo",
+        "processor GetLogicalProcessorInformationEx", "system RtlGetVersion",
+        "environment GetEnvironmentStringsW", "monitors EnumDisplayMonitors", "runtimes FindFirstFileW"})
     EXPECT_EQ(exclusiveCalls.count(call), 1u) << call;
+}
+
+}  // namespace
+
+namespace {
+
+// The inventory's system families as the report gives them, and a fact the machine lacks as
+// "not reported" with its reason.
+TEST_F(ReportTest, TheSystemFamiliesOfTheInventory) {
+  const Written whole = Write(Gathered());
+  const struct {
+    const char* pointer;
+    Json json;
+  } facts[] = {
+      {"/processor/physical_cores", 4},
+      {"/processor/logical_processors", 8},
+      {"/os/version", "10.0.19045.3803"},
+      {"/os/display_version", "22H2"},
+      {"/monitors/count", 1},
+      {"/monitors/list/0/scale_percent", 100},
+      {"/monitors/list/0/primary", true},
+      {"/runtimes/vcpp_x64_version", "14.38.33130.0"},
+      {"/runtimes/dotnet_framework", "4.8"},
+      {"/runtimes/dotnet_latest", "8.0.1"},
+      {"/runtimes/dotnet/1/version", "8.0.1"},
+      {"/reboot/pending", false},
+  };
+  for (const auto& fact : facts)
+    EXPECT_EQ(whole.json.at(Json::json_pointer(fact.pointer)), fact.json) << fact.pointer;
+  EXPECT_EQ(whole.flat["os.version"], "10.0.19045.3803");
+
+  sim::Workstation changed;
+  LoadedModule changedModule(changed);
+  changed.registry().RemoveValue(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
+                                 u"UBR");
+  changed.registry().SetValue(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                              u"PendingFileRenameOperations", REG_MULTI_SZ,
+                              sim::Utf16Bytes(u"\\??\\C:\\a.dll"));
+  changed.monitors().list[0].dpi = 144;
+  const Written report = Write(Gathered());
+  EXPECT_EQ(report.json["os"]["version"], nullptr);
+  const std::string text = report.text.substr(report.text.find("Operating system\n"));
+  EXPECT_EQ(Line(text, "Version"), "  Version               not reported: not on this system");
+  EXPECT_EQ(report.json["reboot"]["pending"], true);
+  EXPECT_EQ(report.json["reboot"]["file_rename_count"], 1);
+  EXPECT_EQ(report.json["monitors"]["primary_scale_percent"], 150);
 }
 
 }  // namespace
