@@ -19,7 +19,7 @@ class DpiReader {
   Read<std::uint32_t> Of(HMONITOR monitor);
 
  private:
-  using ForMonitor = LONG(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  using ForMonitor = HRESULT(WINAPI*)(HMONITOR, MONITOR_DPI_TYPE, UINT*, UINT*);
   Read<std::uint32_t> System();
 
   qor::ScopedLibrary _Shcore;
@@ -27,7 +27,6 @@ class DpiReader {
   std::optional<Read<std::uint32_t>> _System;  // asked once, when first needed
 };
 
-constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: what Windows scales the monitor's content by
 using ForSystem = UINT(WINAPI*)();
 
 template <typename Entry>
@@ -43,7 +42,7 @@ DpiReader::DpiReader() : _Shcore(LoadLibraryW(QOR_W("shcore.dll"))) {
 Read<std::uint32_t> DpiReader::Of(HMONITOR monitor) {
   UINT x = 0;
   UINT y = 0;
-  if (_ForMonitor != nullptr && _ForMonitor(monitor, kEffectiveDpi, &x, &y) == 0 && x != 0) return x;
+  if (_ForMonitor != nullptr && _ForMonitor(monitor, MDT_EFFECTIVE_DPI, &x, &y) == 0 && x != 0) return x;
   if (!_System) _System = System();
   return *_System;
 }

@@ -522,7 +522,7 @@ TEST_F(ReportTest, TheSystemFamiliesOfTheInventory) {
   const Written report = Write(Gathered());
   EXPECT_EQ(report.json["os"]["version"], nullptr);
   const std::string text = report.text.substr(report.text.find("Operating system\n"));
-  EXPECT_EQ(Line(text, "Version"), "  Version               not reported: not on this system");
+  EXPECT_EQ(Line(text, "Version"), "  Version               not on this system");
   EXPECT_EQ(report.json["reboot"]["pending"], true);
   EXPECT_EQ(report.json["reboot"]["file_rename_count"], 1);
   EXPECT_EQ(report.json["monitors"]["primary_scale_percent"], 150);

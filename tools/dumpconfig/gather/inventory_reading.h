@@ -1,5 +1,6 @@
-// The inventory's results as facts: a value as the fact's type, a missing one absent with "not
-// reported: " and why (the call that failed and what it gave, or what was wrong with the answer).
+// The inventory's results as facts: a value as the fact's type, a missing one absent with why (the
+// call that failed and what it gave, or what was wrong with the answer), which the report and the
+// verdicts show after "not reported".
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 namespace dumpconfig {
 
 inline Reading NotReported(const inventory::Failure& failure) {
-  return Reading{Absent{}, "not reported: " + inventory::FailureText(failure)};
+  return Reading{Absent{}, inventory::FailureText(failure)};
 }
 
 inline Value FactValue(const std::u16string& text) { return Utf16ToUtf8(text); }
@@ -43,7 +44,7 @@ inline void SetFacts(SectionValues& section, std::initializer_list<std::pair<con
 // A version text ("4.8.09032", UTF-8) as a version where it is one.
 inline Reading VersionOfText(const std::string& text) {
   if (std::optional<Version> version = ParseVersion(text)) return Reading{*version, ""};
-  return Reading{Absent{}, "not reported: not a version (" + text + ")"};
+  return Reading{Absent{}, "not a version (" + text + ")"};
 }
 
 // The same of a text the machine gave.
