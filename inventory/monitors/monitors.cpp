@@ -28,6 +28,7 @@ class DpiReader {
 };
 
 using ForSystem = UINT(WINAPI*)();
+using SetAwareness = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
 
 template <typename Entry>
 Entry Lookup(HMODULE module, const char* name) {
@@ -63,6 +64,30 @@ Read<std::uint32_t> DpiReader::System() {
 std::uint32_t ScalePercent(std::uint32_t dpi) {
   return static_cast<std::uint32_t>((static_cast<std::uint64_t>(dpi) * 100 + 48) / 96);
 }
+
+// While it lives, the thread sees each monitor as it is: Windows shows a thread that is not aware
+// of each monitor's DPI every monitor at 96 DPI, and places and sizes scaled to match. The
+// thread's own awareness comes back after; where the call is missing (before Windows 10 1607),
+// the process's stands.
+class PerMonitorAwareness {
+ public:
+  PerMonitorAwareness()
+      : _Set(Lookup<SetAwareness>(GetModuleHandleW(QOR_W("user32.dll")), "SetThreadDpiAwarenessContext")) {
+    if (_Set == nullptr) return;
+    _Previous = _Set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // 1607 knows only the first form of per-monitor awareness.
+    if (_Previous == nullptr) _Previous = _Set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+  }
+  ~PerMonitorAwareness() {
+    if (_Previous != nullptr) _Set(_Previous);
+  }
+  PerMonitorAwareness(const PerMonitorAwareness&) = delete;
+  PerMonitorAwareness& operator=(const PerMonitorAwareness&) = delete;
+
+ private:
+  SetAwareness _Set;
+  DPI_AWARENESS_CONTEXT _Previous = nullptr;
+};
 
 struct Collected {
   std::vector<HMONITOR> monitors;
@@ -120,6 +145,7 @@ Read<std::uint32_t> RefreshRate(const Read<MonitorPlace>& place) {
 }  // namespace
 
 Read<std::vector<Monitor>> ReadMonitors() {
+  const PerMonitorAwareness awareness;
   Collected collected;
   const BOOL listed = EnumDisplayMonitors(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&collected));
   if (collected.outOfMemory) throw std::bad_alloc();

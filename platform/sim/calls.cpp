@@ -113,6 +113,8 @@ DWORD FailureOf(Call call) {
       return static_cast<DWORD>(0x80070057);  // E_INVALIDARG, the HRESULT it returns
     case Call::GetDpiForSystem:
       return 0;  // cannot fail: answers 0 when injected
+    case Call::SetThreadDpiAwarenessContext:
+      return ERROR_INVALID_PARAMETER;  // a context this Windows does not know
     case Call::Count:
       break;
   }

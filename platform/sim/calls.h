@@ -68,7 +68,8 @@
   X(GetMonitorInfoW)                      \
   X(EnumDisplaySettingsW)                 \
   X(GetDpiForMonitor)                     \
-  X(GetDpiForSystem)
+  X(GetDpiForSystem)                      \
+  X(SetThreadDpiAwarenessContext)
 
 namespace sim {
 

@@ -27,7 +27,8 @@ Modules::Modules() {
   Add(u"netapi32").exports["Netbios"] = Export(&Netbios);
   // The DPI of the monitors (inventory).
   Add(u"shcore").exports["GetDpiForMonitor"] = Export(&GetDpiForMonitor);
-  Add(u"user32").exports["GetDpiForSystem"] = Export(&GetDpiForSystem);
+  Add(u"user32").exports = {{"GetDpiForSystem", Export(&GetDpiForSystem)},
+                            {"SetThreadDpiAwarenessContext", Export(&SetThreadDpiAwarenessContext)}};
 }
 
 std::u16string Modules::Key(std::u16string_view name) {

@@ -24,6 +24,10 @@ struct Monitors {
 
   std::vector<SimulatedMonitor> list;
   UINT systemDpi = 96;  // what GetDpiForSystem answers
+  // The thread's DPI awareness: unaware, a thread is shown 96 DPI for every monitor. V2 is known
+  // from Windows 10 1703; false: SetThreadDpiAwarenessContext refuses it, as 1607 does.
+  DPI_AWARENESS_CONTEXT threadAwareness = DPI_AWARENESS_CONTEXT_UNAWARE;
+  bool knowsV2 = true;
   // The handle of the monitor at `index` of the list, and back; -1 for a handle of none.
   static HMONITOR Handle(std::size_t index);
   int Index(HMONITOR monitor) const;

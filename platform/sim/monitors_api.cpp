@@ -2,6 +2,7 @@
 // GetDpiForSystem over the simulated monitors.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/sim/machine.h"
 #include "platform/sim/win32/errors.h"
@@ -84,8 +85,26 @@ HRESULT WINAPI GetDpiForMonitor(HMONITOR monitor, MONITOR_DPI_TYPE, UINT* dpiX, 
   const sim::Monitors& monitors = Machine::Current().monitors();
   const int index = monitors.Index(monitor);
   if (index < 0 || dpiX == nullptr || dpiY == nullptr) return kInvalidArgument;
-  *dpiX = *dpiY = monitors.list[static_cast<std::size_t>(index)].dpi;
+  const bool aware = monitors.threadAwareness == DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE ||
+                     monitors.threadAwareness == DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2;
+  *dpiX = *dpiY = aware ? monitors.list[static_cast<std::size_t>(index)].dpi : 96;
   return 0;
+}
+
+DPI_AWARENESS_CONTEXT WINAPI SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT context) {
+  sim::Answering answering;
+  DWORD error;
+  if (sim::Injected(Call::SetThreadDpiAwarenessContext, &error)) return nullptr;
+  sim::Monitors& monitors = Machine::Current().monitors();
+  const bool known = context == DPI_AWARENESS_CONTEXT_UNAWARE ||
+                     context == DPI_AWARENESS_CONTEXT_SYSTEM_AWARE ||
+                     context == DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE ||
+                     (context == DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 && monitors.knowsV2);
+  if (!known) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return std::exchange(monitors.threadAwareness, context);
 }
 
 UINT WINAPI GetDpiForSystem() {

@@ -64,6 +64,12 @@ TEST_F(MonitorsTest, EachMonitorWithItsPlaceModeAndDpi) {
        },
        {first + " | 60 | missing: the screen reports no DPI | missing: the screen reports no DPI",
         second + " | 144 | missing: the screen reports no DPI | missing: the screen reports no DPI"}},
+      {"Windows 10 1607, which knows the first per-monitor awareness alone",
+       [](sim::Machine& m) { m.monitors().knowsV2 = false; },
+       {first + " | 60 | 144 | 150", second + " | 144 | 120 | 125"}},
+      {"no thread awareness to ask for: an unaware thread is shown 96 DPI",
+       [](sim::Machine& m) { m.modules().Find(u"user32")->exports.erase("SetThreadDpiAwarenessContext"); },
+       {first + " | 60 | 96 | 100", second + " | 144 | 96 | 100"}},
       {"the hardware's default rate",
        [](sim::Machine& m) {
          m.monitors().list[0].refreshHz = 0;
@@ -98,6 +104,14 @@ TEST_F(MonitorsTest, EachMonitorWithItsPlaceModeAndDpi) {
   }
 }
 
+TEST_F(MonitorsTest, TheThreadsAwarenessComesBack) {
+  TwoMonitors(machine);
+  machine.monitors().threadAwareness = DPI_AWARENESS_CONTEXT_SYSTEM_AWARE;
+  Read();
+  EXPECT_EQ(machine.monitors().threadAwareness, DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
+  EXPECT_EQ(machine.Calls(sim::Call::SetThreadDpiAwarenessContext), 2);
+}
+
 TEST_F(MonitorsTest, TheSystemsDpiIsAskedOnceForAllMonitors) {
   TwoMonitors(machine);
   machine.modules().Remove(u"shcore");
@@ -122,7 +136,9 @@ TEST_F(MonitorsTest, EveryCallFailingInTurn) {
   SweepEveryCall(TwoMonitors, [&](sim::Machine& m) {
     const std::vector<std::string> got = Read();
     const std::optional<sim::Call> hit = m.HitCall();
-    if (!hit || hit == sim::Call::FreeLibrary) {
+    // A release changes nothing, nor does a refused awareness, which the first form stands in for
+    // (or, given back, the thread keeps).
+    if (!hit || hit == sim::Call::FreeLibrary || hit == sim::Call::SetThreadDpiAwarenessContext) {
       EXPECT_EQ(got, whole);
     } else if (hit == sim::Call::EnumDisplayMonitors) {
       EXPECT_EQ(got, std::vector<std::string>{"missing: EnumDisplayMonitors failed (error 87)"});

@@ -83,3 +83,15 @@ enum MONITOR_DPI_TYPE {
 using HRESULT = LONG;
 HRESULT WINAPI GetDpiForMonitor(HMONITOR monitor, MONITOR_DPI_TYPE type, UINT* dpiX, UINT* dpiY);
 UINT WINAPI GetDpiForSystem();
+
+// The thread's DPI awareness (user32.dll from Windows 10 1607, looked up at run time too): a thread
+// that is not aware of each monitor's DPI is shown every monitor at 96 DPI.
+DECLARE_SIM_HANDLE(DPI_AWARENESS_CONTEXT);
+#define DPI_AWARENESS_CONTEXT_UNAWARE (reinterpret_cast<DPI_AWARENESS_CONTEXT>(static_cast<LONG_PTR>(-1)))
+#define DPI_AWARENESS_CONTEXT_SYSTEM_AWARE \
+  (reinterpret_cast<DPI_AWARENESS_CONTEXT>(static_cast<LONG_PTR>(-2)))
+#define DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE \
+  (reinterpret_cast<DPI_AWARENESS_CONTEXT>(static_cast<LONG_PTR>(-3)))
+#define DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 \
+  (reinterpret_cast<DPI_AWARENESS_CONTEXT>(static_cast<LONG_PTR>(-4)))
+DPI_AWARENESS_CONTEXT WINAPI SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT context);

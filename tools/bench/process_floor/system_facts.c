@@ -9,6 +9,7 @@
 
 typedef LONG(WINAPI* DpiForMonitorEntry)(HMONITOR, int, UINT*, UINT*);
 typedef UINT(WINAPI* DpiForSystemEntry)(void);
+typedef DPI_AWARENESS_CONTEXT(WINAPI* SetAwarenessEntry)(DPI_AWARENESS_CONTEXT);
 typedef LONG(NTAPI* RtlGetVersionEntry)(PRTL_OSVERSIONINFOW);
 
 #define MAX_MONITORS 64
@@ -220,6 +221,14 @@ static UINT SystemDpi(void) {
 }
 
 void WriteMonitors(void) {
+  /* The thread sees each monitor's own DPI while it reads them, then its awareness comes back. */
+  SetAwarenessEntry setAwareness = (SetAwarenessEntry)(void*)GetProcAddress(GetModuleHandleW(L"user32.dll"),
+                                                                            "SetThreadDpiAwarenessContext");
+  DPI_AWARENESS_CONTEXT previous = NULL;
+  if (setAwareness != NULL) {
+    previous = setAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    if (previous == NULL) previous = setAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+  }
   Monitors monitors;
   memset(&monitors, 0, sizeof(monitors));
   BOOL listed = EnumDisplayMonitors(NULL, NULL, AddMonitor, (LPARAM)&monitors);
@@ -299,6 +308,7 @@ void WriteMonitors(void) {
   }
   JsonClose();
   if (shcore != NULL) FreeLibrary(shcore);
+  if (previous != NULL) setAwareness(previous);
 }
 
 /* One architecture of the Visual C++ redistributable: the 32-bit registry view first, then the
