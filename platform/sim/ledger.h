@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/sim/calls.h"
 
 namespace sim {
 
@@ -18,10 +21,15 @@ enum class Resource {
   DeviceHandle,
   Library,
   Block,
+  // The Event Log
+  EventSource,
   FindHandle,  // a folder listing (inventory/runtimes)
 };
 
 const char* ResourceName(Resource kind);
+
+// What a release call gives back: the kind of the one object its failure leaves open.
+std::optional<Resource> ReleasedBy(Call call);
 
 class Ledger {
  public:

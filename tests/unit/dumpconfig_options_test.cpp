@@ -76,16 +76,24 @@ TEST_F(DumpconfigOptions, EachUsageErrorIsOneLineNamingTheOptionAndWhatItWants) 
       {{"--fail-on"}, "--fail-on needs a check: memory, processor, opengl, dlls or network"},
       {{"--fail-on", "disks"},
        "--fail-on needs a check: memory, processor, opengl, dlls or network; \"disks\" is not one of them"},
-      {{"--fail-on=memory,Dlls"},
-       "--fail-on needs a check: memory, processor, opengl, dlls or network; \"Dlls\" is not one of them"},
+      {{"--fail-on=memory,memry"},
+       "--fail-on needs a check: memory, processor, opengl, dlls or network; \"memry\" is not one of them "
+       "(did you mean memory?)"},
       {{"--fail-on", ""},
        "--fail-on needs a check: memory, processor, opengl, dlls or network; the list is empty"},
       {{"--fail-on", "memory,"},
        "--fail-on needs a check: memory, processor, opengl, dlls or network; the list \"memory,\" has an "
        "empty entry"},
       {{"--format", "xml"},
-       "--format needs a form of the report: text, json, flat, csv or prometheus; \"xml\" is not one of "
+       "--format needs a form of the report: text, json, flat, csv, prometheus or xlsx; \"xml\" is not one "
+       "of "
        "them"},
+      {{"--format", "jsn"},
+       "--format needs a form of the report: text, json, flat, csv, prometheus or xlsx; \"jsn\" is not one "
+       "of "
+       "them (did you mean json?)"},
+      {{"--format=Prometheus", "--json"},
+       "--format prometheus and --json are two forms of the report: give one"},
       {{"--json", "--format", "csv"}, "--json and --format csv are two forms of the report: give one"},
       {{"--flat", "--json"}, "--flat and --json are two forms of the report: give one"},
       {{"--no-header"}, "--no-header is for --format csv"},
@@ -97,7 +105,7 @@ TEST_F(DumpconfigOptions, EachUsageErrorIsOneLineNamingTheOptionAndWhatItWants) 
        "--probe is for the report of this machine, not for dumpconfig merge"},
       {{"merge", "reports", "--flat"}, "--flat is for the report of this machine, not for dumpconfig merge"},
       {{"merge", "reports", "--format", "prometheus"},
-       "dumpconfig merge writes text, json or csv, not prometheus"},
+       "dumpconfig merge writes text, json, csv or xlsx, not prometheus"},
       {{"--format", "csv", "merge", "reports"}, "merge comes first: dumpconfig merge PATH... [OPTION]..."},
       // The first error is the one told.
       {{"--json", "--bogus", "--jsn"}, "unknown option --bogus"},
@@ -262,6 +270,35 @@ TEST_F(DumpconfigOptions, FailOnListsAddUp) {
   EXPECT_EQ(parsed.options.failOn, (std::set<std::string>{"memory", "dlls", "network"}));
 }
 
+// The names of forms, checks and sections are taken in any case, and stand as they are declared.
+TEST_F(DumpconfigOptions, ValuesAreNamesInAnyCaseAndAMistypedOneGetsTheNearest) {
+  Parsed parsed = Parse({"--format", "JSON", "--fail-on", "Memory,DLLS", "--skip", "Display,environment"});
+  ASSERT_EQ(parsed.exitCode, std::nullopt) << parsed.err;
+  EXPECT_STREQ(parsed.options.form->name, "json");
+  EXPECT_EQ(parsed.options.failOn, (std::set<std::string>{"memory", "dlls"}));
+  EXPECT_EQ(parsed.options.skip, (std::set<std::string>{"display", "environment"}));
+  EXPECT_STREQ(Parse({"merge", "reports", "--format=CSV"}).options.form->name, "csv");
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::string ending;  // of the message, before the pointer to --help
+  } mistyped[] = {
+      {{"--skip", "displya"}, "\"displya\" is not one of them (did you mean display?)"},
+      {{"--skip", "memory,PROBE"}, "\"PROBE\" is not one of them (did you mean probes?)"},
+      {{"--skip", "disks"}, "\"disks\" is not one of them"},
+      {{"--fail-on", "OpenGl4"}, "\"OpenGl4\" is not one of them (did you mean opengl?)"},
+      {{"merge", "reports", "--format", "Prometheus"},
+       "dumpconfig merge writes text, json, csv or xlsx, not prometheus"},
+  };
+  for (const auto& c : mistyped) {
+    const std::string err = Parse(c.arguments).err;
+    const std::string ending = c.ending + kTail;
+    EXPECT_TRUE(err.size() > ending.size() &&
+                err.compare(err.size() - ending.size(), ending.size(), ending) == 0)
+        << err;
+  }
+}
+
 TEST_F(DumpconfigOptions, HelpWinsAndNamesTheUnknownOptionsBesideIt) {
   Parsed parsed = Parse({"--jsn", "--probe", "drivers", "--fail-on", "disks", "--help", "--bogus"});
   EXPECT_EQ(parsed.exitCode, 0);
@@ -310,6 +347,7 @@ TEST(DumpconfigText, WindowsArgumentsReachTheToolUnchanged) {
     std::optional<std::u32string> back = dumpconfig::DecodeUtf8(utf8);
     ASSERT_TRUE(back.has_value()) << c.utf8;
     EXPECT_EQ(back->size(), c.utf16.size() - (c.utf16 == u"\U0001F600" ? 1 : 0));
+    EXPECT_EQ(dumpconfig::EncodeUtf16(*back), c.utf16);  // and back to what Windows gave
   }
   for (const char* bad : {"\xff", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xf4\x90\x80\x80", "a\x80"})
     EXPECT_FALSE(dumpconfig::DecodeUtf8(bad).has_value()) << dumpconfig::Printable(bad);

@@ -1,6 +1,7 @@
 // The fault sweep of an inventory family: the reader run once on a machine that answers every
 // call, to count them, then once for each k with the k-th call failing as Windows fails it. Each
-// run must leave nothing open, and what the failure took away must read as missing with its
+// run must leave nothing open (but the one object whose release was the call that failed, which
+// stays open on Windows too), and what the failure took away must read as missing with its
 // reason, never as found.
 #pragma once
 
@@ -10,21 +11,6 @@
 #include <string>
 
 #include "platform/sim/machine.h"
-
-// A release that fails keeps what it was to give back: that one object may stay open.
-inline std::size_t LeftByFailedRelease(const sim::Machine& machine) {
-  if (!machine.HitCall()) return 0;
-  switch (*machine.HitCall()) {
-    case sim::Call::RegCloseKey:
-    case sim::Call::ReleaseDC:
-    case sim::Call::CloseHandle:
-    case sim::Call::FreeLibrary:
-    case sim::Call::FindClose:
-      return 1;
-    default:
-      return 0;
-  }
-}
 
 // `prepare` scripts a fresh machine with every path open; `sweep` reads the family on it and
 // checks the result, knowing which call (if any) failed: machine.HitCall().
@@ -48,6 +34,9 @@ inline void SweepEveryCall(const std::function<void(sim::Machine&)>& prepare,
     SCOPED_TRACE("call " + std::to_string(k) + ": " +
                  (machine.HitCall() ? sim::CallName(*machine.HitCall()) : "none"));
     EXPECT_TRUE(machine.HitCall().has_value());
-    EXPECT_LE(machine.ledger().OpenCount(), LeftByFailedRelease(machine)) << machine.ledger().Describe();
+    const auto kept = machine.HitCall() ? sim::ReleasedBy(*machine.HitCall()) : std::nullopt;
+    const std::size_t left = kept ? machine.ledger().OpenCount(*kept) : 0;
+    EXPECT_LE(left, 1u);
+    EXPECT_EQ(machine.ledger().OpenCount(), left) << machine.ledger().Describe();
   }
 }

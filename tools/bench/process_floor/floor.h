@@ -16,6 +16,10 @@ void WriteOpenGL(void);
 /* The reference DLLs, and the file section of their findings. */
 void WriteRuntimeDlls(void);
 void WriteNetwork(void);
+/* Inventory: drives, firmware, TPM. */
+void WriteDrives(void);
+void WriteFirmware(void);
+void WriteTpm(void);
 void WriteEnvironment(void);
 /* The inventory's system families: the OS release, the processor's cores (inside the processor
    section), the monitors, the runtimes and a pending reboot. */

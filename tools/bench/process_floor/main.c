@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
   WriteRuntimes();
   WriteReboot();
   WriteNetwork();
+  WriteDrives();
+  WriteFirmware();
+  WriteTpm();
   WriteEnvironment();
   JsonClose();
   return 0;

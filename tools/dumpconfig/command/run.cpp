@@ -1,95 +1,78 @@
 #include "tools/dumpconfig/command/run.h"
 
-#include <chrono>
 #include <sstream>
 
 #include "QORDumpConfig.h"
+#include "tools/dumpconfig/command/run_event.h"
 #include "tools/dumpconfig/facts/checks.h"
 #include "tools/dumpconfig/facts/shown.h"
-#include "tools/dumpconfig/fleet/files.h"
-#include "tools/dumpconfig/fleet/fleet_writers.h"
 #include "tools/dumpconfig/fleet/host_name.h"
 #include "tools/dumpconfig/fleet/output.h"
+#include "tools/dumpconfig/fleet/requirements.h"
 #include "tools/dumpconfig/gather/gather.h"
-#include "tools/dumpconfig/rules/language.h"
 #include "tools/dumpconfig/rules/rules.h"
 #include "tools/dumpconfig/text/text_encoding.h"
-#include "tools/dumpconfig/writers/writers.h"
 
 namespace dumpconfig {
 
 namespace {
 
-DateTime Now() {
-  using namespace std::chrono;
-  return DateTime{duration_cast<seconds>(system_clock::now().time_since_epoch()).count()};
+// A step whose failure it tells in a one-line message: the message goes on to `err` and, with
+// --event-log, into the error event.
+template <typename Step>
+bool Reported(const Options& options, std::ostream& err, Step step) {
+  std::ostringstream message;
+  const bool done = step(message);
+  err << message.str();
+  if (!done && options.eventLog) LogNotReportedEvent(MessageOf(message.str()), err);
+  return done;
 }
 
 }  // namespace
 
 int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
-  std::optional<RulesFile> rules;
-  if (!options.requirements.empty()) {
-    std::string error;
-    rules = ReadRules(options.requirements, error);
-    if (!rules) {
-      err << "dumpconfig: " << error << "\n";
-      return 2;
-    }
-  }
+  std::optional<Requirements> requirements;
+  if (!Reported(options, err, [&](std::ostream& to) { return ReadRequirements(options, requirements, to); }))
+    return 2;
 
   QORDumpConfig config;
   const GatherPlan plan{options.skip, options.environment, options.probes,
-                        rules ? FilesNamed(*rules) : std::vector<Probe>()};
+                        requirements ? FilesNamed(requirements->rules) : std::vector<Probe>()};
   const Model model = Gather(config, plan, HostName(config), Now());
   std::optional<Judgement> judgement;
-  if (rules) {
-    std::string language = options.language.empty() ? UserLanguage() : options.language;
-    judgement = Judge(*rules, model, language.empty() ? "en_US" : language);
-  }
+  if (requirements) judgement = Judge(requirements->rules, model, requirements->language);
 
-  const Judgement* verdicts = judgement ? &*judgement : nullptr;
-  // Straight to stdout; to a file whole or not at all.
-  std::ostringstream buffered;
-  std::ostream& report = options.output.empty() ? out : buffered;
-  if (options.output.empty() && (options.format == "csv" || options.format == "prometheus")) KeepLineEnds();
-  if (options.format == "flat") {
-    WriteFlat(model, report);
-  } else if (options.format == "json") {
-    WriteJson(model, verdicts, report);
-  } else if (options.format == "csv") {
-    if (!options.noHeader) WriteCsvHeader(rules ? &*rules : nullptr, report);
-    WriteCsvRow(model, verdicts, report);
-  } else if (options.format == "prometheus") {
-    WritePrometheus(model, verdicts, report);
-  } else {
-    WriteText(model, verdicts, report);
-  }
-  report.flush();
-  if (!options.output.empty() &&
-      !WriteReportFile(OutputPath(options.output, model.header.host), buffered.str(), err))
+  const MachineReport report{model, requirements ? &requirements->rules : nullptr,
+                             judgement ? &*judgement : nullptr, !options.noHeader};
+  const std::string path = options.output.empty() ? "" : OutputPath(options.output, model.header.host);
+  if (!Reported(options, err, [&](std::ostream& to) {
+        return WriteOutput(options.form->lineEnds, path, out, to,
+                           [&](std::ostream& written) { options.form->machine(report, written); });
+      }))
     return 2;
 
-  int exitCode = 0;
+  // What failed of the checks and rules that decide the run, a line each.
+  std::vector<std::string> failures;
+  std::vector<std::string> decidedBy;
   for (const Check& check : kChecks) {
     if (options.failOn.count(check.name) == 0) continue;
+    decidedBy.push_back(check.name);
     const CheckOutcome outcome = check.judge(model.Section(check.section));
     if (outcome.passed) continue;
-    err << "dumpconfig: check " << check.name << " failed: found " << Printable(outcome.found)
-        << "; required " << Printable(outcome.required) << "\n";
-    exitCode = 1;
+    failures.push_back("check " + std::string(check.name) + " failed: found " + Printable(outcome.found) +
+                       "; required " + Printable(outcome.required) +
+                       (check.caveat != nullptr ? std::string(" (") + check.caveat + ")" : ""));
   }
   if (judgement)
     for (const Verdict& verdict : judgement->verdicts) {
       if (verdict.outcome == Outcome::Pass) continue;
-      err << "dumpconfig: requirement " << verdict.rule->settingName << " " << OperatorName(verdict.rule->op)
-          << " " << Printable(verdict.rule->operandText) << " failed: "
-          << (IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
-                                            : "found " + Printable(Plain(verdict.found.value)))
-          << "\n";
-      exitCode = 1;
+      failures.push_back("requirement " + verdict.rule->settingName + " " + OperatorName(verdict.rule->op) +
+                         " " + Printable(verdict.rule->operandText) + " failed: " +
+                         (IsAbsent(verdict.found.value) ? "" : "found ") + Printable(FoundText(verdict)));
     }
-  return exitCode;
+  for (const std::string& failure : failures) err << "dumpconfig: " << failure << "\n";
+  if (options.eventLog) LogRunEvent(decidedBy, requirements ? &requirements->rules : nullptr, failures, err);
+  return failures.empty() ? 0 : 1;
 }
 
 }  // namespace dumpconfig

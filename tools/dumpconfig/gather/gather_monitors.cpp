@@ -9,7 +9,7 @@ void GatherMonitors(GatherContext&, SectionValues& monitors) {
   TableValues& list = monitors.Table("list");
   if (!read.HasValue()) {
     monitors.Fact("count") = monitors.Fact("primary_dpi") = monitors.Fact("primary_scale_percent") =
-        NotReported(read.failure);
+        MissingReading(read.failure);
     return;
   }
   list.present = true;
@@ -34,7 +34,7 @@ void GatherMonitors(GatherContext&, SectionValues& monitors) {
       }
     } else {
       for (const char* cell : {"device", "primary", "left", "top", "width", "height"})
-        row.Cell(cell) = NotReported(monitor.place.failure);
+        row.Cell(cell) = MissingReading(monitor.place.failure);
     }
     row.Cell("refresh_rate_hz") = FromInventory(monitor.refreshHz);
     row.Cell("dpi") = FromInventory(monitor.dpi);

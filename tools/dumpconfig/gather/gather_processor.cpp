@@ -41,9 +41,9 @@ void GatherProcessor(GatherContext& context, SectionValues& processor) {
   processor.Fact("found") = TextReading(found, "none (the check describes 32-bit Intel processors only)");
   const inventory::Read<inventory::ProcessorCores> cores = inventory::ReadProcessorCores();
   processor.Fact("physical_cores") =
-      cores.HasValue() ? Reading{FactValue(cores->physical), ""} : NotReported(cores.failure);
+      cores.HasValue() ? Reading{FactValue(cores->physical), ""} : MissingReading(cores.failure);
   processor.Fact("logical_processors") =
-      cores.HasValue() ? Reading{FactValue(cores->logical), ""} : NotReported(cores.failure);
+      cores.HasValue() ? Reading{FactValue(cores->logical), ""} : MissingReading(cores.failure);
 }
 
 }  // namespace dumpconfig

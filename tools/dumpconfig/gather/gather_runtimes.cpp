@@ -15,7 +15,7 @@ void VisualCpp(SectionValues& runtimes, const inventory::VisualCppRuntime& runti
 // The .NET runtimes, one row each, and the newest of those whose name is a version.
 void DotNet(SectionValues& runtimes, const inventory::Read<std::vector<std::u16string>>& read) {
   if (!read.HasValue()) {
-    runtimes.Fact("dotnet_count") = runtimes.Fact("dotnet_latest") = NotReported(read.failure);
+    runtimes.Fact("dotnet_count") = runtimes.Fact("dotnet_latest") = MissingReading(read.failure);
     return;
   }
   TableValues& list = runtimes.Table("dotnet");
@@ -43,7 +43,7 @@ void GatherRuntimes(GatherContext&, SectionValues& runtimes) {
   runtimes.Fact("dotnet_framework_release") = FromInventory(read.dotNetFramework.release);
   const inventory::Read<std::string>& product = read.dotNetFramework.product;
   runtimes.Fact("dotnet_framework") =
-      product.HasValue() ? VersionOfText(*product) : NotReported(product.failure);
+      product.HasValue() ? VersionOfText(*product) : MissingReading(product.failure);
   runtimes.Fact("dotnet_framework_version") = VersionFromText(read.dotNetFramework.version);
   DotNet(runtimes, read.dotNetRuntimes);
 }

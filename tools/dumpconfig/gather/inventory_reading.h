@@ -1,10 +1,10 @@
-// The inventory's results as facts: a value as the fact's type, a missing one absent with why (the
-// call that failed and what it gave, or what was wrong with the answer), which the report and the
-// verdicts show after "not reported".
+// The inventory's typed results as facts: a value, or absent with the reason the family gave, as
+// the report words what it does not know ("unknown (GetDiskFreeSpaceExW failed (error 3))").
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,10 +16,21 @@
 
 namespace dumpconfig {
 
-inline Reading NotReported(const inventory::Failure& failure) {
-  return Reading{Absent{}, inventory::FailureText(failure)};
+inline Reading MissingReading(const inventory::Failure& failure) {
+  return Reading{Absent{}, "unknown (" + inventory::FailureText(failure) + ")"};
 }
 
+// A fact read by the family, its value made the report's by `convert`.
+template <typename T, typename Convert>
+Reading InventoryReading(const inventory::Read<T>& read, Convert&& convert) {
+  if (!read.HasValue()) return MissingReading(read.failure);
+  return Reading{convert(*read), ""};
+}
+
+// A byte count, absent when it is beyond what the report's Int64 holds.
+Reading ByteCount(unsigned long long bytes);
+
+// The report's values of the families' plain types: texts in UTF-8, numbers as Int64, versions.
 inline Value FactValue(const std::u16string& text) { return Utf16ToUtf8(text); }
 inline Value FactValue(const std::string& text) { return text; }
 inline Value FactValue(std::uint32_t number) { return static_cast<std::int64_t>(number); }
@@ -31,9 +42,10 @@ inline Value FactValue(const inventory::VersionNumber& v) {
                  {v.major, v.minor, v.build, v.revision}};
 }
 
+// A fact read by the family, its value the report's of the same kind.
 template <typename T>
 Reading FromInventory(const inventory::Read<T>& read) {
-  return read.HasValue() ? Reading{FactValue(*read), ""} : NotReported(read.failure);
+  return InventoryReading(read, [](const T& value) { return FactValue(value); });
 }
 
 // Each named fact of a section from its reading.
@@ -44,12 +56,12 @@ inline void SetFacts(SectionValues& section, std::initializer_list<std::pair<con
 // A version text ("4.8.09032", UTF-8) as a version where it is one.
 inline Reading VersionOfText(const std::string& text) {
   if (std::optional<Version> version = ParseVersion(text)) return Reading{*version, ""};
-  return Reading{Absent{}, "not a version (" + text + ")"};
+  return Reading{Absent{}, "unknown (not a version: " + text + ")"};
 }
 
 // The same of a text the machine gave.
 inline Reading VersionFromText(const inventory::Read<std::u16string>& read) {
-  return read.HasValue() ? VersionOfText(Utf16ToUtf8(*read)) : NotReported(read.failure);
+  return read.HasValue() ? VersionOfText(Utf16ToUtf8(*read)) : MissingReading(read.failure);
 }
 
 }  // namespace dumpconfig
