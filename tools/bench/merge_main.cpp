@@ -1,12 +1,14 @@
 // bench_merge: dumpconfig.exe merge over folders of stored reports, each run a whole process
 // started with CreateProcessW, its output going to NUL: 1,000 and 10,000 reports made from one
-// report of this machine, every copy a host of its own. Writes the figures as one JSON document
-// to stdout: for each size the time and the merge's peak working set, and the ratio of the times.
+// report of this machine, every copy a host of its own; then histories of 1,000 and 10,000 hosts
+// of 10 runs each (10,000 and 100,000 reports, a figure changed in every run) merged with
+// --changes. Writes the figures as one JSON document to stdout: for each size the time and the
+// merge's peak working set, and the ratio of the times.
 // Usage: bench_merge.exe REPORT.json FOLDER [--reps N] [--budget S]
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -19,6 +21,8 @@
 namespace {
 
 constexpr int kSizes[] = {1000, 10000};
+constexpr int kHistoryHosts[] = {1000, 10000};
+constexpr int kRuns = 10;
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
@@ -42,6 +46,30 @@ bool MakeFleet(const bench::Json& report, const std::string& folder, int size) {
     std::ofstream out(folder + "\\" + host + ".json", std::ios::binary);
     out << copy.dump(2) << "\n";
     if (!out) return false;
+  }
+  return true;
+}
+
+// Each host's reports in a folder of its own, one a run, a day apart, the paging file a MiB
+// larger each time: every host has a change to tell.
+bool MakeHistory(const bench::Json& report, const std::string& folder, int hosts) {
+  bench::Json copy = report;
+  for (int at = 0; at < hosts; ++at) {
+    char host[32];
+    std::snprintf(host, sizeof(host), "bench-%05d", at);
+    const std::string hostFolder = folder + "\\" + host;
+    std::error_code error;
+    std::filesystem::create_directories(hostFolder, error);
+    copy["report"]["host"] = host;
+    for (int run = 0; run < kRuns; ++run) {
+      char generated[32];
+      std::snprintf(generated, sizeof(generated), "2026-01-%02dT00:00:00Z", run + 1);
+      copy["report"]["generated"] = generated;
+      copy["memory"]["paging_mib"] = 4096.0 + run;
+      std::ofstream out(hostFolder + "\\" + std::to_string(run) + ".json", std::ios::binary);
+      out << copy.dump(2) << "\n";
+      if (!out) return false;
+    }
   }
   return true;
 }
@@ -81,7 +109,8 @@ int main(int argc, char** argv) {
   std::string error;
   std::optional<bench::Plan> plan = bench::ParsePlan(argc, argv, bench::Plan{1, 5, 20, 20.0}, error);
   if (!plan || argc < 3) {
-    std::cerr << "bench_merge: " << (plan ? "usage: bench_merge.exe REPORT.json FOLDER [--reps N]" : error) << "\n";
+    std::cerr << "bench_merge: " << (plan ? "usage: bench_merge.exe REPORT.json FOLDER [--reps N]" : error)
+              << "\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -109,15 +138,43 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::vector<bench::Stats> stats = bench::Measure(*plan, {{[&] {
-                                                       RunMeasured(command, peak);
-                                                       highest = std::max(highest, peak);
-                                                     }}});
+      RunMeasured(command, peak);
+      highest = std::max(highest, peak);
+    }}});
     medians[index] = stats[0].medianMs;
     bench::Json entry = stats[0].ToJson();
     entry["peak_working_set_mb"] = static_cast<double>(highest) / (1 << 20);
     figures[std::to_string(size)] = entry;
   }
   figures["ratio"] = medians[0] > 0 ? medians[1] / medians[0] : 0.0;
+
+  // A history takes long enough a run that two repetitions after the checked one tell its time.
+  bench::Json history = bench::Json::object();
+  for (int index = 0; index < 2; ++index) {
+    const int hosts = kHistoryHosts[index];
+    const std::string fleet = folder + "\\history-" + std::to_string(hosts);
+    if (!MakeHistory(report, fleet, hosts)) {
+      std::cerr << "bench_merge: cannot write the history into " << fleet << "\n";
+      return 1;
+    }
+    const std::wstring command = dumpconfig + L" merge \"" + Wide(fleet) + L"\" --changes --format csv";
+    std::size_t peak = 0, highest = 0;
+    if (long code = RunMeasured(command, peak); code != 0) {
+      std::cerr << "bench_merge: dumpconfig.exe merge --changes ended with " << code << "\n";
+      return 1;
+    }
+    highest = peak;
+    std::vector<bench::Stats> stats = bench::Measure(bench::Plan{0, 2, 2, 0.0}, {{[&] {
+                                                       RunMeasured(command, peak);
+                                                       highest = std::max(highest, peak);
+                                                     }}});
+    medians[index] = stats[0].medianMs;
+    bench::Json entry = stats[0].ToJson();
+    entry["peak_working_set_mb"] = static_cast<double>(highest) / (1 << 20);
+    history[std::to_string(hosts * kRuns)] = entry;
+  }
+  history["ratio"] = medians[0] > 0 ? medians[1] / medians[0] : 0.0;
+  figures["history"] = history;
   std::cout << bench::Json{{"merge", figures}}.dump(2) << "\n";
   return 0;
 }

@@ -25,6 +25,8 @@ constexpr double kRequirementsGoal = 1.05;
 constexpr double kFloorGoal = 1.2;
 // Merging 10,000 stored reports: under 5 s, at most 12 times 1,000 of them, under 200 MiB.
 constexpr double kMergeSecondsGoal = 5, kMergeGrowthGoal = 12, kMergeMemoryGoalMb = 200;
+// A history of 10,000 hosts, 10 reports each, merged with --changes.
+constexpr double kHistorySecondsGoal = 30, kHistoryMemoryGoalMb = 300;
 
 Json Read(const std::string& path) {
   std::ifstream in(path);
@@ -179,6 +181,29 @@ Json Merge(const Json& measured, const Json& previous) {
               Was(previous, Json::json_pointer("/merge/ratio"), "%.2f").c_str());
   std::printf("  peak working set %5.1f MiB  goal < %.0f MiB: %s\n\n", peak, kMergeMemoryGoalMb,
               peak > 0 && peak < kMergeMemoryGoalMb ? "met" : "MISSED");
+
+  const Json& history = merge["history"];
+  std::printf("dumpconfig.exe merge FOLDER --changes --format csv under Wine, 10 reports a host\n");
+  std::printf("  %-26s %10s %8s %5s %9s\n", "", "median ms", "spread", "reps", "peak MiB");
+  double historyPeak = 0;
+  for (const char* size : {"10000", "100000"}) {
+    const Json& stats = history[size];
+    historyPeak = std::max(historyPeak, stats.value("peak_working_set_mb", 0.0));
+    std::printf(
+        "  %-26s %10.1f %7.1f%% %5d %9.1f%s\n", (std::string(size) + " reports").c_str(), Median(stats),
+        100 * stats.value("spread", 0.0), stats.value("repetitions", 0),
+        stats.value("peak_working_set_mb", 0.0),
+        Was(previous, Json::json_pointer("/merge/history/" + std::string(size) + "/median_ms"), "%.1f")
+            .c_str());
+  }
+  const double historySeconds = Median(history["100000"]) / 1000, historyRatio = history.value("ratio", 0.0);
+  std::printf("  100000 reports %6.2f s  goal < %.0f s: %s\n", historySeconds, kHistorySecondsGoal,
+              historySeconds > 0 && historySeconds < kHistorySecondsGoal ? "met" : "MISSED");
+  std::printf("  100000 / 10000 %6.2f    goal <= %.0f: %s%s\n", historyRatio, kMergeGrowthGoal,
+              Verdict(historyRatio, kMergeGrowthGoal).c_str(),
+              Was(previous, Json::json_pointer("/merge/history/ratio"), "%.2f").c_str());
+  std::printf("  peak working set %5.1f MiB  goal < %.0f MiB: %s\n\n", historyPeak, kHistoryMemoryGoalMb,
+              historyPeak > 0 && historyPeak < kHistoryMemoryGoalMb ? "met" : "MISSED");
   return merge;
 }
 

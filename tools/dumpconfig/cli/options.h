@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "tools/dumpconfig/cli/forms.h"
+#include "tools/dumpconfig/cli/tolerance.h"
 #include "tools/dumpconfig/facts/probe_names.h"
+#include "tools/dumpconfig/facts/values.h"
 
 namespace dumpconfig {
 
 struct Options {
   const ReportForm* form = &kForms.front();  // --json and --flat name two of them
-  std::string output;     // the file the report goes to, whole or not at all; {host}: the host
+  std::string output;     // the file the report goes to, whole or not at all (cli/output_pattern.h)
   bool noHeader = false;  // CSV rows without their header line, for appending
   bool environment = false;
   std::vector<Probe> probes;     // files of the system directory to describe, in the order given
@@ -29,9 +31,16 @@ struct Options {
   bool merge = false;
   std::vector<std::string> paths;
   std::string html;
+  bool changes = false;           // what changed on each machine, between its two newest reports
+  std::optional<DateTime> since;  // or since this time
+  // dumpconfig diff OLD NEW: two stored reports (or folders of one machine's) compared; paths
+  // holds the two.
+  bool diff = false;
+  std::vector<Tolerance> tolerances;  // of merge --changes and diff
 };
 
-// Parses the arguments that follow the program's name (UTF-8); "merge" first makes them a merge. Returns the
+// Parses the arguments that follow the program's name (UTF-8); "merge" or "diff" first makes them
+// that command. Returns the
 // exit code when the program is to stop here: 0 after --help (which wins over everything else on the line) or
 // --version, 2 after a usage error, whose one-line message goes to `err`.
 std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,

@@ -44,9 +44,11 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
 
   const MachineReport report{model, requirements ? &requirements->rules : nullptr,
                              judgement ? &*judgement : nullptr, !options.noHeader};
-  const std::string path = options.output.empty() ? "" : OutputPath(options.output, model.header.host);
+  const std::string path =
+      options.output.empty() ? "" : OutputPath(options.output, model.header.host, model.header.generated);
   if (!Reported(options, err, [&](std::ostream& to) {
-        return WriteOutput(options.form->lineEnds, path, out, to,
+        return MakeNamedFolders(options.output, path, to) &&
+               WriteOutput(options.form->lineEnds, path, out, to,
                            [&](std::ostream& written) { options.form->machine(report, written); });
       }))
     return 2;
