@@ -16,6 +16,27 @@ const char* CallName(Call call) {
   return index >= 0 && index < static_cast<int>(Call::Count) ? kNames[index] : "?";
 }
 
+std::optional<Resource> ReleasedBy(Call call) {
+  switch (call) {
+    case Call::RegCloseKey:
+      return Resource::RegistryKey;
+    case Call::ReleaseDC:
+      return Resource::DeviceContext;
+    case Call::DestroyWindow:
+      return Resource::Window;
+    case Call::wglDeleteContext:
+      return Resource::GLContext;
+    case Call::CloseHandle:
+      return Resource::DeviceHandle;
+    case Call::FreeLibrary:
+      return Resource::Library;
+    case Call::UnregisterClassW:
+      return Resource::WindowClass;
+    default:
+      return std::nullopt;
+  }
+}
+
 // No default: a call added to the list without its failure makes the compiler say so.
 DWORD FailureOf(Call call) {
   switch (call) {

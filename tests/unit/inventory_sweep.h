@@ -1,13 +1,14 @@
 // The fault sweep of an inventory family: the reader run once on a machine that answers every
 // call, to count them, then once for each k with the k-th call failing as Windows fails it. Each
-// run must leave nothing open, and what the failure took away must read as missing with its
-// reason, never as found.
+// run must leave nothing open (but the one object a failed release call could not give back),
+// and what the failure took away must read as missing with its reason, never as found.
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/sim/machine.h"
 
@@ -33,6 +34,10 @@ inline void SweepEveryCall(const std::function<void(sim::Machine&)>& prepare,
     SCOPED_TRACE("call " + std::to_string(k) + ": " +
                  (machine.HitCall() ? sim::CallName(*machine.HitCall()) : "none"));
     EXPECT_TRUE(machine.HitCall().has_value());
-    EXPECT_EQ(machine.ledger().OpenCount(), 0u) << machine.ledger().Describe();
+    std::optional<sim::Resource> kept =
+        machine.HitCall() ? sim::ReleasedBy(*machine.HitCall()) : std::nullopt;
+    const sim::Ledger& ledger = machine.ledger();
+    EXPECT_EQ(ledger.OpenCount(), kept ? ledger.OpenCount(*kept) : 0u) << ledger.Describe();
+    EXPECT_LE(ledger.OpenCount(), kept ? 1u : 0u) << ledger.Describe();
   }
 }
