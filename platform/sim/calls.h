@@ -56,7 +56,19 @@
   X(CreateFileW)                \
   X(DeviceIoControl)            \
   X(CloseHandle)                \
-  X(Netbios)
+  X(Netbios)                    \
+  /* The GPUs family. */        \
+  X(CreateDXGIFactory1)         \
+  X(EnumAdapters1)              \
+  X(GetDesc1)                   \
+  X(CheckInterfaceSupport)      \
+  X(EnumOutputs)                \
+  X(GetDesc)                    \
+  X(D3D11CreateDevice)          \
+  X(vkGetInstanceProcAddr)      \
+  X(vkEnumerateInstanceVersion) \
+  X(vkCreateInstance)           \
+  X(vkEnumeratePhysicalDevices)
 
 namespace sim {
 

@@ -20,6 +20,11 @@ const char* ResourceName(Resource kind) {
       return "library";
     case Resource::Block:
       return "memory block";
+    // The GPUs family.
+    case Resource::ComReference:
+      return "COM reference";
+    case Resource::VulkanInstance:
+      return "Vulkan instance";
   }
   return "resource";
 }

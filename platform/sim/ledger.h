@@ -18,6 +18,9 @@ enum class Resource {
   DeviceHandle,
   Library,
   Block,
+  // The GPUs family.
+  ComReference,
+  VulkanInstance,
 };
 
 const char* ResourceName(Resource kind);

@@ -14,6 +14,7 @@
 #include "platform/sim/calls.h"
 #include "platform/sim/display.h"
 #include "platform/sim/files.h"
+#include "platform/sim/gpus.h"  // the GPUs family
 #include "platform/sim/ledger.h"
 #include "platform/sim/messages.h"
 #include "platform/sim/modules.h"
@@ -43,6 +44,7 @@ class Machine {
   Windowing& windowing() { return _Windowing; }
   OpenGL& opengl() { return _OpenGL; }
   Network& network() { return _Network; }
+  Gpus& gpus() { return _Gpus; }  // the GPUs family
   Ledger& ledger() { return _Ledger; }
 
   // The nth call of `call` from now on fails with `error` (n = 1: the next one).
@@ -100,6 +102,7 @@ class Machine {
   Windowing _Windowing;
   OpenGL _OpenGL;
   Network _Network;
+  Gpus _Gpus;  // the GPUs family
   Ledger _Ledger;
   std::array<int, static_cast<int>(Call::Count)> _Calls{};
   std::map<Call, Failure> _Failures;

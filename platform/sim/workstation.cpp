@@ -42,6 +42,7 @@ Workstation::Workstation() {
   File drivers;
   drivers.directory = true;
   files().Add(u"drivers", drivers);
+  AddWorkstationGpus(*this);
 }
 
 void Workstation::AddNetworkCard(std::u16string_view subkey, std::u16string_view description,
