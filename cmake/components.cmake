@@ -24,15 +24,27 @@ function(qor_header_view target scope)
   target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${view}>)
 endfunction()
 
-# qor_component(NAME FOLDER folder [USES target...] [EXPORTS target...]): the room in FOLDER as an
-# object library of its *.cpp, linked into the module. USES names what its sources may include;
-# EXPORTS what its own headers include, which whoever uses the room then sees too.
-function(qor_component name)
+# qor_room(NAME FOLDER folder [USES target...] [EXPORTS target...]): the room in FOLDER as an
+# object library of its *.cpp. USES names what its sources may include; EXPORTS what its own headers
+# include, which whoever uses the room then sees too. What each system does its own way is in
+# NAME_windows.cpp and NAME_posix.cpp, of which each build takes its own.
+function(qor_room name)
   cmake_parse_arguments(ARG "" "FOLDER" "USES;EXPORTS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_FOLDER}/*.cpp)
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
+  endif()
   add_library(${name} OBJECT ${sources})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_compile_definitions(${name} PRIVATE QORDUMPCONFIG_BUILD)
   qor_header_view(${name} PUBLIC ${ARG_FOLDER})
   target_link_libraries(${name} PUBLIC ${ARG_EXPORTS} PRIVATE ${ARG_USES})
+endfunction()
+
+# qor_component(NAME FOLDER folder [USES target...] [EXPORTS target...]): a room of the module,
+# linked into it, whose sources are built as the module's own.
+function(qor_component name)
+  qor_room(${name} ${ARGN})
+  target_compile_definitions(${name} PRIVATE QORDUMPCONFIG_BUILD)
 endfunction()

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "facts.h"
+#include "tools/dumpconfig/facts/facts.h"
 
 namespace dumpconfig_test {
 

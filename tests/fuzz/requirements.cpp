@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "QORDumpConfig.h"
-#include "gather.h"
 #include "platform/sim/workstation.h"
-#include "rules.h"
+#include "tools/dumpconfig/gather/gather.h"
+#include "tools/dumpconfig/rules/rules.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // A stored report of any bytes, read as dumpconfig merge reads one, and when it reads, written
 // again by every writer of one machine.
-#include "fleet/stored_report.h"
+#include "tools/dumpconfig/fleet/stored_report.h"
 
 #include <sstream>
 
-#include "fleet/fleet_writers.h"
-#include "fleet/report_files.h"
-#include "writers.h"
+#include "tools/dumpconfig/fleet/fleet_writers.h"
+#include "tools/dumpconfig/fleet/report_files.h"
+#include "tools/dumpconfig/writers/writers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "checks.h"
-#include "options.h"
 #include "platform/sim/workstation.h"
-#include "text_encoding.h"
+#include "tools/dumpconfig/cli/options.h"
+#include "tools/dumpconfig/facts/checks.h"
+#include "tools/dumpconfig/text/text_encoding.h"
 
 namespace {
 
@@ -223,6 +223,11 @@ TEST_F(DumpconfigOptions, ProbeListErrorsNameTheFileAndTheLine) {
       {"# one\nmsvcrt.dll \n",
        " line 2 \"msvcrt.dll \": the name ends in a blank or a dot, which the system drops, naming another "
        "file"},
+      {"a.dll\n  msvcrt.dll\n",
+       " line 2 \"  msvcrt.dll\": the name begins with a blank, which no file of the system directory does"},
+      {"a.dll\n\tmsvcrt.dll\n",
+       " line 2 \"\\x09msvcrt.dll\": the name begins with a blank, which no file of the system directory "
+       "does"},
       {"a.dll\n\xff.dll\n", " line 2 \"\\xFF.dll\": the name is not UTF-8 text"},
       {"a.dll\nb.dll\ndrivers\n",
        " line 3 \"drivers\": the system directory holds a directory of that name, not a file"},
@@ -308,6 +313,30 @@ TEST(DumpconfigText, WindowsArgumentsReachTheToolUnchanged) {
   }
   for (const char* bad : {"\xff", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xf4\x90\x80\x80", "a\x80"})
     EXPECT_FALSE(dumpconfig::DecodeUtf8(bad).has_value()) << dumpconfig::Printable(bad);
+}
+
+// What a terminal would obey or hide is shown escaped; every other character as it is.
+TEST(DumpconfigText, TerminalViewsShowWhatWouldDriveOrDisguiseThem) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"ws\x1b[2J", "ws\\x1B[2J"},  // ESC: a control sequence
+      {"ws\xc2\x9b"
+       "2J",
+       "ws\\u009B2J"},                            // CSI, the C1 form of ESC [
+      {"\xe2\x80\xaegnp.exe", "\\u202Egnp.exe"},  // RIGHT-TO-LEFT OVERRIDE
+      {"a\xe2\x81\xa6"
+       "b\xe2\x81\xa9",
+       "a\\u2066b\\u2069"},                                                      // an isolate and its end
+      {"\xe2\x80\x8fws\xe2\x80\x8b", "\\u200Fws\\u200B"},                        // a mark, a zero-width space
+      {"ws\xe2\x80\xa8two", "ws\\u2028two"},                                     // a line separator
+      {"\xef\xbb\xbfws", "\\uFEFFws"},                                           // a byte order mark
+      {"ws\xf3\xa0\x80\x81", "ws\\U000E0001"},                                   // a language tag
+      {"caf\xc3\xa9 \xe6\x97\xa5\xd7\x90", "caf\xc3\xa9 \xe6\x97\xa5\xd7\x90"},  // letters of any script
+      {"ws\xff", "ws\\xFF"},                                                     // not UTF-8
+  };
+  for (const auto& c : cases) EXPECT_EQ(dumpconfig::Printable(c.text), c.shown) << c.shown;
 }
 
 }  // namespace

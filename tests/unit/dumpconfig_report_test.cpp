@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "QORDumpConfig.h"
-#include "checks.h"
-#include "gather.h"
 #include "platform/sim/workstation.h"
 #include "platform/win32.h"
-#include "shown.h"
 #include "tests/common/dumpconfig_support.h"
-#include "text.h"
-#include "writers.h"
+#include "tools/dumpconfig/facts/checks.h"
+#include "tools/dumpconfig/facts/shown.h"
+#include "tools/dumpconfig/gather/gather.h"
+#include "tools/dumpconfig/text/text.h"
+#include "tools/dumpconfig/writers/writers.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 

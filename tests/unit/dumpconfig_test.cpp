@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/common/dumpconfig_support.h"
-#include "text_encoding.h"
+#include "tools/dumpconfig/text/text_encoding.h"
 
 namespace {
 

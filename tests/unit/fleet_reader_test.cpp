@@ -1,6 +1,6 @@
 // A merge's input: stored reports read back into the model as they were written, what is taken,
 // what is skipped and why, and which report of a host wins.
-#include "fleet/fleet_reader.h"
+#include "tools/dumpconfig/fleet/fleet_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "writers.h"
+#include "tools/dumpconfig/writers/writers.h"
 
 namespace {
 
@@ -81,6 +81,8 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   Put("notjson.json", "hello, world");
   Put("overflow.json", Report("ws6", "2026-01-01T00:00:00Z", ",\"memory\":{\"physical_mib\":1e400}"));
   Put("array.json", "[1, 2]");
+  Put("deep.json", Report("ws7", "2026-01-01T00:00:00Z",
+                          ",\"memory\":" + std::string(100000, '[') + std::string(100000, ']')));
   Put("schema.json", Report("ws3", "2026-01-01T00:00:00Z", "", 99));
   Put("nohost.json", Report("", "2026-01-01T00:00:00Z"));
   Put("badtime.json", Report("ws4", "yesterday"));
@@ -97,11 +99,11 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   EXPECT_EQ(_Kept, expected);
   const std::vector<std::pair<std::string, SkipReason>> skipped = {
       {"gone.json", SkipReason::Unreadable},    {"array.json", SkipReason::NotAReport},
-      {"badtime.json", SkipReason::NotAReport}, {"empty.json", SkipReason::Torn},
-      {"huge.json", SkipReason::NotAReport},    {"misfit.json", SkipReason::NotAReport},
-      {"nohost.json", SkipReason::NotAReport},  {"notjson.json", SkipReason::NotJson},
-      {"overflow.json", SkipReason::NotJson},   {"schema.json", SkipReason::OtherSchema},
-      {"torn.json", SkipReason::Torn},
+      {"badtime.json", SkipReason::NotAReport}, {"deep.json", SkipReason::NotJson},
+      {"empty.json", SkipReason::Torn},         {"huge.json", SkipReason::NotAReport},
+      {"misfit.json", SkipReason::NotAReport},  {"nohost.json", SkipReason::NotAReport},
+      {"notjson.json", SkipReason::NotJson},    {"overflow.json", SkipReason::NotJson},
+      {"schema.json", SkipReason::OtherSchema}, {"torn.json", SkipReason::Torn},
   };
   ASSERT_EQ(read.skipped.size(), skipped.size());
   for (std::size_t i = 0; i < skipped.size(); ++i) {
@@ -109,10 +111,12 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
     EXPECT_EQ(fs::path(read.skipped[i].path).filename(), skipped[i].first);
     EXPECT_EQ(read.skipped[i].reason, skipped[i].second);
   }
-  EXPECT_EQ(read.skipped[4].detail, "it is larger than 16 MiB");
-  EXPECT_EQ(read.skipped[5].detail, "memory.physical_mib is not a number");
-  EXPECT_EQ(read.skipped[8].detail, "a number too large to read");
-  EXPECT_EQ(read.skipped[9].detail,
+  EXPECT_EQ(read.skipped[3].detail.substr(read.skipped[3].detail.find(':')),
+            ": nested deeper than 64 levels");
+  EXPECT_EQ(read.skipped[5].detail, "it is larger than 16 MiB");
+  EXPECT_EQ(read.skipped[6].detail, "memory.physical_mib is not a number");
+  EXPECT_EQ(read.skipped[9].detail, "a number too large to read");
+  EXPECT_EQ(read.skipped[10].detail,
             "schema 99, this dumpconfig reads schema " + std::to_string(dumpconfig::kSchema));
 }
 

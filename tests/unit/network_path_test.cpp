@@ -1,5 +1,5 @@
 // dumpconfig's naming of the enumeration path from an outcome.
-#include "network_path.h"
+#include "tools/dumpconfig/gather/network_path.h"
 
 #include <gtest/gtest.h>
 

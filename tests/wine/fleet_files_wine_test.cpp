@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "fleet/files.h"
 #include "platform/win32.h"
 #include "tests/wine/temp_folder_wine.h"
+#include "tools/dumpconfig/fleet/files.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "fleet/merge.h"
-#include "options.h"
-#include "run.h"
-#include "text_encoding.h"
+#include "tools/dumpconfig/cli/options.h"
+#include "tools/dumpconfig/command/run.h"
+#include "tools/dumpconfig/fleet/merge.h"
+#include "tools/dumpconfig/text/text_encoding.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fleet/csv.h"
+#include "tools/dumpconfig/fleet/csv.h"
 
 namespace dumpconfig {
 

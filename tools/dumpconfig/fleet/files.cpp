@@ -1,4 +1,4 @@
-#include "fleet/files.h"
+#include "tools/dumpconfig/fleet/files.h"
 
 namespace dumpconfig {
 

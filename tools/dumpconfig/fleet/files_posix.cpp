@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "fleet/files.h"
+#include "tools/dumpconfig/fleet/files.h"
 
 namespace dumpconfig {
 

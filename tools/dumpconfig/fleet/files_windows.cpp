@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "fleet/files.h"
-#include "text_encoding.h"
+#include "tools/dumpconfig/fleet/files.h"
+#include "tools/dumpconfig/text/text_encoding.h"
 
 namespace dumpconfig {
 

@@ -1,8 +1,8 @@
-#include "fleet/fleet_reader.h"
+#include "tools/dumpconfig/fleet/fleet_reader.h"
 
 #include <unordered_map>
 
-#include "fleet/stored_report.h"
+#include "tools/dumpconfig/fleet/stored_report.h"
 
 namespace dumpconfig {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fleet/report_files.h"
-#include "model.h"
+#include "tools/dumpconfig/facts/model.h"
+#include "tools/dumpconfig/fleet/report_files.h"
 
 namespace dumpconfig {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fleet/csv.h"
-#include "model.h"
-#include "rules.h"
+#include "tools/dumpconfig/facts/model.h"
+#include "tools/dumpconfig/fleet/csv.h"
+#include "tools/dumpconfig/rules/rules.h"
 
 namespace dumpconfig {
 

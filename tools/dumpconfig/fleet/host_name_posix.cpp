@@ -1,6 +1,6 @@
 // On the test bench the simulated machine's name, which the module reports.
-#include "fleet/host_name.h"
-#include "module_text.h"
+#include "tools/dumpconfig/fleet/host_name.h"
+#include "tools/dumpconfig/gather/module_text.h"
 
 namespace dumpconfig {
 

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "fleet/host_name.h"
-#include "module_text.h"
-#include "text_encoding.h"
+#include "tools/dumpconfig/fleet/host_name.h"
+#include "tools/dumpconfig/gather/module_text.h"
+#include "tools/dumpconfig/text/text_encoding.h"
 
 namespace dumpconfig {
 

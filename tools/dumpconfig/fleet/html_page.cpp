@@ -1,4 +1,4 @@
-#include "fleet/html_page.h"
+#include "tools/dumpconfig/fleet/html_page.h"
 
 namespace dumpconfig {
 

@@ -1,21 +1,21 @@
-#include "fleet/merge.h"
+#include "tools/dumpconfig/fleet/merge.h"
 
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 
-#include "fleet/columns.h"
-#include "fleet/files.h"
-#include "fleet/fleet_reader.h"
-#include "fleet/fleet_writers.h"
-#include "fleet/html_page.h"
-#include "fleet/output.h"
-#include "language.h"
-#include "rules.h"
-#include "shown.h"
-#include "text.h"
-#include "text_encoding.h"
-#include "writers.h"
+#include "tools/dumpconfig/facts/shown.h"
+#include "tools/dumpconfig/fleet/columns.h"
+#include "tools/dumpconfig/fleet/files.h"
+#include "tools/dumpconfig/fleet/fleet_reader.h"
+#include "tools/dumpconfig/fleet/fleet_writers.h"
+#include "tools/dumpconfig/fleet/html_page.h"
+#include "tools/dumpconfig/fleet/output.h"
+#include "tools/dumpconfig/rules/language.h"
+#include "tools/dumpconfig/rules/rules.h"
+#include "tools/dumpconfig/text/text.h"
+#include "tools/dumpconfig/text/text_encoding.h"
+#include "tools/dumpconfig/writers/writers.h"
 
 namespace dumpconfig {
 

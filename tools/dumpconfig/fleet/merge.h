@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "options.h"
+#include "tools/dumpconfig/cli/options.h"
 
 namespace dumpconfig {
 

@@ -1,7 +1,8 @@
-#include "fleet/output.h"
+#include "tools/dumpconfig/fleet/output.h"
 
-#include "fleet/files.h"
-#include "text_encoding.h"
+#include "tools/dumpconfig/fleet/files.h"
+#include "tools/dumpconfig/text/device_names.h"
+#include "tools/dumpconfig/text/text_encoding.h"
 
 namespace dumpconfig {
 
@@ -16,6 +17,10 @@ std::string FileNamePart(std::string_view host) {
     part.push_back(forbidden ? '_' : c);
   }
   if (part.empty() || part.find_first_not_of('.') == std::string::npos) part.assign(part.size() + 1, '_');
+  // A host named after a device ("CON", "nul.corp") would name the device, which takes no file.
+  if (std::optional<std::u32string> characters = DecodeUtf8(part))
+    if (std::u32string device = DeviceName(*characters); !device.empty())
+      part.insert(EncodeUtf8(device).size(), "_");
   return part;
 }
 }  // namespace

@@ -10,7 +10,8 @@ namespace dumpconfig {
 
 // `pattern` with every "{host}" replaced by the host name. The host name comes from the machine,
 // so it can only ever name a file: characters that would change the folder or that no file name
-// may hold become "_", and so does a name of dots alone.
+// may hold become "_", and so does a name of dots alone; a device name ("CON", "com1.corp") is
+// followed by "_" ("CON_", "com1_.corp").
 std::string OutputPath(std::string_view pattern, std::string_view host);
 
 // Writes `text` to `path` whole or not at all. False after the one-line message "dumpconfig:

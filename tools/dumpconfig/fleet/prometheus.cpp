@@ -1,4 +1,4 @@
-#include "fleet/prometheus.h"
+#include "tools/dumpconfig/fleet/prometheus.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,11 +1,12 @@
-#include "fleet/report_files.h"
+#include "tools/dumpconfig/fleet/report_files.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
-#include "fleet/files.h"
+#include "tools/dumpconfig/fleet/files.h"
+#include "tools/dumpconfig/text/json_nesting.h"
 
 namespace dumpconfig {
 
@@ -82,6 +83,8 @@ std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::stri
   };
   if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
     return skip(SkipReason::Torn, "the file is empty");
+  if (std::optional<std::size_t> deep = TooDeeplyNested(bytes))
+    return skip(SkipReason::NotJson, "byte " + std::to_string(*deep) + ": " + TooDeeplyNestedWhat());
   try {
     document = Document::parse(bytes);
   } catch (const Document::parse_error& error) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
+#include "tools/dumpconfig/facts/model.h"
 
 namespace dumpconfig {
 

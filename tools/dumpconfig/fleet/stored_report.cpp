@@ -1,4 +1,4 @@
-#include "fleet/stored_report.h"
+#include "tools/dumpconfig/fleet/stored_report.h"
 
 #include <limits>
 

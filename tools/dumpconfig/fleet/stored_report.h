@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "fleet/report_files.h"
-#include "model.h"
+#include "tools/dumpconfig/facts/model.h"
+#include "tools/dumpconfig/fleet/report_files.h"
 
 namespace dumpconfig {
 

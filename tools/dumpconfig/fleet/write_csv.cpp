@@ -1,6 +1,6 @@
-#include "fleet/columns.h"
-#include "fleet/csv.h"
-#include "fleet/fleet_writers.h"
+#include "tools/dumpconfig/fleet/columns.h"
+#include "tools/dumpconfig/fleet/csv.h"
+#include "tools/dumpconfig/fleet/fleet_writers.h"
 
 namespace dumpconfig {
 

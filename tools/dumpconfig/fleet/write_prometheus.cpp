@@ -1,9 +1,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "fleet/fleet_writers.h"
-#include "fleet/prometheus.h"
-#include "shown.h"
+#include "tools/dumpconfig/facts/shown.h"
+#include "tools/dumpconfig/fleet/fleet_writers.h"
+#include "tools/dumpconfig/fleet/prometheus.h"
 
 namespace dumpconfig {
 

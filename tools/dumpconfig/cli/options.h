@@ -1,0 +1,42 @@
+// The command line of dumpconfig. One table of options (options.cpp) builds both the parser and
+// the help; an option is one row of it.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/dumpconfig/facts/probe_names.h"
+
+namespace dumpconfig {
+
+// The forms of the report (kFormats), and those a merge of many reports writes (kMergeFormats).
+extern const std::vector<std::string> kFormats;
+extern const std::vector<std::string> kMergeFormats;
+
+struct Options {
+  std::string format = "text";  // one of kFormats; --json and --flat name two of them
+  std::string output;           // the file the report goes to, whole or not at all; {host}: the host
+  bool noHeader = false;        // CSV rows without their header line, for appending
+  bool environment = false;
+  std::vector<Probe> probes;     // files of the system directory to describe, in the order given
+  std::set<std::string> failOn;  // checks whose failure makes the exit code 1
+  std::string requirements;      // the rules file to judge the machine against
+  std::string language;          // of the remediation texts, as the rules write it ("de_DE")
+  std::set<std::string> skip;    // sections to leave out
+  // dumpconfig merge PATH...: the stored reports of the files and folders given, and where the
+  // web page of them goes.
+  bool merge = false;
+  std::vector<std::string> paths;
+  std::string html;
+};
+
+// Parses the arguments that follow the program's name (UTF-8); "merge" first makes them a merge. Returns the
+// exit code when the program is to stop here: 0 after --help (which wins over everything else on the line) or
+// --version, 2 after a usage error, whose one-line message goes to `err`.
+std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,
+                                std::ostream& out, std::ostream& err);
+
+}  // namespace dumpconfig

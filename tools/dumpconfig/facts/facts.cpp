@@ -1,0 +1,326 @@
+#include "tools/dumpconfig/facts/facts.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "tools/dumpconfig/facts/gatherers.h"
+#include "tools/dumpconfig/facts/probe_names.h"
+#include "tools/dumpconfig/text/text.h"
+
+namespace dumpconfig {
+
+namespace {
+
+using T = DataType;
+
+bool IsIndex(std::string_view name) {
+  return !name.empty() && name.size() <= 9 &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+         (name == "0" || name.front() != '0');
+}
+
+bool IsSystemFile(std::string_view name) {
+  std::string latin1;
+  return ProbeNameProblem(name, latin1).empty();
+}
+
+}  // namespace
+
+const std::vector<Section> kSections = {
+    {"memory",
+     "Memory",
+     GatherMemory,
+     kNeedsModule,
+     {
+         {"physical_mib", T::Double, "Physical memory", Unit::MiB, "physical memory in MiB"},
+         {"virtual_mib", T::Double, "Virtual memory", Unit::MiB, "virtual address space in MiB"},
+         {"paging_mib", T::Double, "Paging file", Unit::MiB, "paging file size in MiB"},
+         {"check", T::Int64, "Memory check", Unit::None, "the module's memory check (QORMemoryCheck)"},
+         {"found_bytes", T::Int64, "Found", Unit::Bytes, "physical memory the check found, in bytes"},
+         {"required_bytes", T::Int64, "Required", Unit::Bytes,
+          "physical memory the check requires, in bytes"},
+     },
+     {}},
+    {"processor",
+     "Processor",
+     GatherProcessor,
+     kNeedsModule,
+     {
+         {"description", T::String, "Description", Unit::None,
+          "the processor's name and count, \"NAME  ( x N)\""},
+         {"count", T::Int64, "Processors", Unit::None, "logical processors"},
+         {"clock_mhz", T::Int64, "Clock speed", Unit::MHz, "processor clock in MHz"},
+         {"vendor", T::String, "Vendor", Unit::None, "the processor's vendor identifier, e.g. GenuineIntel"},
+         {"check", T::Int64, "Processor check", Unit::None,
+          "the module's processor check (QORProcessorCheck)"},
+         {"reference", T::String, "Reference", Unit::None, "the check's reference processor"},
+         {"found", T::String, "Found", Unit::None,
+          "the processor as the check describes it (32-bit Intel only)"},
+     },
+     {}},
+    {"system",
+     "System",
+     GatherSystem,
+     kNeedsModule,
+     {
+         {"host_name", T::String, "Host name", Unit::None, "host name"},
+         {"os_level", T::String, "OS level", Unit::None,
+          "operating-system level, \"Windows NT 10.0 Build 19045\""},
+         {"os_version", T::Version, "OS version", Unit::None, "operating-system version MAJOR.MINOR.BUILD"},
+         {"os_build", T::Int64, "OS build", Unit::None, "operating-system build number"},
+         {"locale", T::String, "Locale", Unit::None, "name of the user's default locale"},
+     },
+     {}},
+    {"display",
+     "Display",
+     GatherDisplay,
+     kNeedsModule,
+     {
+         {"horizontal_resolution", T::Int64, "Width", Unit::Pixels, "display width in pixels"},
+         {"vertical_resolution", T::Int64, "Height", Unit::Pixels, "display height in pixels"},
+         {"refresh_rate_hz", T::Int64, "Refresh rate", Unit::Hz,
+          "vertical refresh rate; 0 and 1: the hardware's default"},
+         {"planes", T::Int64, "Colour planes", Unit::None, "colour planes"},
+         {"bits_per_pixel", T::Int64, "Bits per pixel", Unit::Bits, "bits per pixel"},
+         {"colour_table_entries", T::Int64, "Colour table entries", Unit::None,
+          "colour table entries; -1: more than 8 bits per pixel"},
+         {"colour_resolution", T::Int64, "Colour resolution", Unit::Bits, "colour resolution in bits"},
+     },
+     {}},
+    {"video_adapter",
+     "Video adapter",
+     GatherVideoAdapter,
+     kNeedsModule,
+     {
+         {"adapter", T::String, "Adapter", Unit::None, "the adapter's name"},
+         {"bios", T::String, "BIOS", Unit::None, "the adapter's BIOS"},
+         {"chip_type", T::String, "Chip", Unit::None, "the adapter's chip"},
+         {"dac_type", T::String, "DAC", Unit::None, "the adapter's DAC"},
+         {"memory_mib", T::Int64, "Memory", Unit::MiB, "video memory in whole MiB"},
+     },
+     {}},
+    {"display_driver",
+     "Display driver",
+     GatherDisplayDriver,
+     kNeedsModule | kNeedsSystemDirectory,
+     {
+         {"image_path", T::String, "Image path", Unit::None, "image path of the display driver's service"},
+         {"file", T::String, "File", Unit::None, "the driver file, relative to the system directory"},
+         {"product_version", T::String, "Product version", Unit::None, "the driver's product version text"},
+         {"file_version", T::String, "File version", Unit::None, "the driver's file version text"},
+         {"fixed_file_version", T::String, "Fixed file version", Unit::None,
+          "the driver's dotted fixed file version"},
+         {"version", T::Version, "Version", Unit::None, "the driver's fixed file version, as a version"},
+         {"date", T::DateTime, "Date", Unit::None, "the driver file's time"},
+     },
+     {}},
+    {"opengl",
+     "OpenGL",
+     GatherOpenGL,
+     kNeedsModule,
+     {
+         {"check", T::Int64, "OpenGL check", Unit::None, "the module's OpenGL check (QOROpenGLCheck)"},
+         {"required", T::Version, "Required version", Unit::None, "the OpenGL version the check requires"},
+         {"found", T::Version, "Found version", Unit::None, "the OpenGL version of the driver"},
+     },
+     {}},
+    {"runtime_dlls",
+     "Runtime DLLs",
+     GatherRuntimeDlls,
+     kNeedsModule,
+     {{"reference_count", T::Int64, "Reference DLLs", Unit::None, "number of reference DLLs"}},
+     {{"dlls",
+       "name",
+       nullptr,
+       {
+           {"name", T::String, "Name", Unit::None, "the DLL's file name"},
+           {"minimum_version", T::Version, "Minimum version", Unit::None, "the version the DLL must have"},
+           {"minimum_date", T::DateTime, "Minimum date", Unit::None,
+            "the date a DLL without version resource must have"},
+           {"found", T::Version, "Found version", Unit::None, "the DLL's file version"},
+           {"found_date", T::DateTime, "Found date", Unit::None,
+            "the time of a DLL without version resource"},
+           {"status", T::Int64, "Status", Unit::None,
+            "the module's DLL check (QORDLLCheck); none: no verdict"},
+           {"meaning", T::String, "Meaning", Unit::None, "the status in words, or why there is none"},
+       }}}},
+    {"network",
+     "Network adapters",
+     GatherNetwork,
+     kNeedsModule,
+     {
+         {"path", T::String, "Found by", Unit::None, "how the addresses were found: registry, NetBIOS"},
+         {"status", T::Int64, "Status", Unit::None,
+          "the module's network check (QORNetworkCheck), by its path"},
+         {"address_found", T::Boolean, "Address found", Unit::None, "whether a hardware address was read"},
+         {"adapter_count", T::Int64, "Adapters", Unit::None, "number of adapters listed"},
+     },
+     {{"adapters",
+       nullptr,
+       IsIndex,
+       {
+           {"description", T::String, "Description", Unit::None, "the adapter's description"},
+           {"address", T::String, "Hardware address", Unit::None, "the adapter's hardware address"},
+       }},
+      // In place of adapters when the two lists do not pair up.
+      {"descriptions",
+       nullptr,
+       IsIndex,
+       {{"description", T::String, "Description", Unit::None, "an adapter's description"}}},
+      {"addresses",
+       nullptr,
+       IsIndex,
+       {{"address", T::String, "Hardware address", Unit::None, "a hardware address"}}}}},
+    {"environment",
+     "Environment",
+     GatherEnvironment,
+     kNeedsPlan,
+     {{"count", T::Int64, "Variables", Unit::None, "number of environment variables"}},
+     {{"variables",
+       "name",
+       nullptr,
+       {
+           {"name", T::String, "Name", Unit::None, "the variable's name"},
+           {"value", T::String, "Value", Unit::None, "the variable's value (with --env)"},
+       }}}},
+    {"probes",
+     "File probes",
+     GatherProbes,
+     kNeedsModule | kNeedsPlan,
+     {},
+     {{"files",
+       "file",
+       nullptr,
+       {
+           {"file", T::String, "File", Unit::None, "the probed file's name (with --probe)"},
+           {"found", T::Boolean, "Found", Unit::None,
+            "whether the system directory holds a file of that name"},
+           {"described", T::Boolean, "Described", Unit::None, "whether the file was described"},
+           {"product_version", T::String, "Product version", Unit::None, "its product version text"},
+           {"file_version", T::String, "File version", Unit::None, "its file version text"},
+           {"fixed_file_version", T::String, "Fixed version", Unit::None, "its dotted fixed file version"},
+           {"date", T::DateTime, "Date", Unit::None, "its file time, for a file without version resource"},
+           {"meaning", T::String, "Meaning", Unit::None, "the findings in words"},
+       }}}},
+    {"file",
+     "Files of the system directory",
+     GatherFiles,
+     kNeedsModule | kNeedsSystemDirectory | kNeedsPlan,
+     {},
+     {{"",
+       "name",
+       IsSystemFile,
+       {
+           {"name", T::String, "Name", Unit::None, "the file's name"},
+           {"version", T::Version, "Version", Unit::None,
+            "the file's version (the reference DLLs, and any file a rule or --probe names)"},
+           {"date", T::DateTime, "Date", Unit::None, "the file's time"},
+       }}}},
+};
+
+const std::vector<std::string_view> kCsvColumns = {
+#include "csv_columns.inc"
+};
+
+const Section* FindSection(std::string_view key) {
+  for (const Section& section : kSections)
+    if (key == section.key) return &section;
+  return nullptr;
+}
+
+std::string SettingName(const Section& section, const Table* table, const Fact& fact, std::string_view row) {
+  std::string name = section.key;
+  if (table != nullptr) {
+    if (*table->key != 0) name += std::string(".") + table->key;
+    name += "." + std::string(row);
+  }
+  return name + "." + fact.key;
+}
+
+std::string SettingPattern(const Section& section, const Table* table, const Fact& fact) {
+  return SettingName(section, table, fact,
+                     table != nullptr && table->rowKey == nullptr ? "<index>" : "<name>");
+}
+
+bool IsRowSetting(const Table& table, const Fact& column) {
+  return table.rowKey == nullptr || std::string_view(column.key) != table.rowKey;
+}
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The prefix of a table's settings, before the row: "runtime_dlls.dlls.", "file.".
+std::string RowPrefix(const Section& section, const Table& table) {
+  return std::string(section.key) + "." + (*table.key != 0 ? std::string(table.key) + "." : "");
+}
+
+// Reads the name off piece by piece rather than by making every setting's name: a rules file
+// resolves each of its names several times. A table's row is taken whatever it is with anyRow,
+// otherwise only when the table could have such a row.
+std::optional<SettingRef> TakeApart(std::string_view name, bool anyRow) {
+  const std::size_t dot = name.find('.');
+  const Section* section = dot == std::string_view::npos ? nullptr : FindSection(name.substr(0, dot));
+  if (section == nullptr) return std::nullopt;
+  const std::string_view rest = name.substr(dot + 1);
+  for (const Fact& fact : section->facts)
+    if (rest == fact.key) return SettingRef{section, nullptr, &fact, ""};
+  for (const Table& table : section->tables) {
+    std::string_view inTable = rest;
+    if (const std::string_view key = table.key; !key.empty()) {
+      if (inTable.size() <= key.size() || !StartsWith(inTable, key) || inTable[key.size()] != '.') continue;
+      inTable.remove_prefix(key.size() + 1);
+    }
+    for (const Fact& column : table.columns) {
+      const std::string_view key = column.key;
+      if (!IsRowSetting(table, column) || inTable.size() <= key.size() + 1 || !EndsWith(inTable, key) ||
+          inTable[inTable.size() - key.size() - 1] != '.')
+        continue;
+      const std::string_view row = inTable.substr(0, inTable.size() - key.size() - 1);  // never empty
+      if (anyRow || table.validRow == nullptr || table.validRow(row))
+        return SettingRef{section, &table, &column, std::string(row)};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SettingRef> ResolveSettingName(std::string_view name) { return TakeApart(name, false); }
+
+std::optional<SettingRef> SettingOfAnyRow(std::string_view name) { return TakeApart(name, true); }
+
+std::vector<std::string> ClosestSettingNames(std::string_view name, std::size_t count) {
+  // A table's settings are offered with the row the name seems to mean, when it starts like them
+  // and the row is one the table can hold; otherwise as their pattern.
+  std::vector<std::string> candidates;
+  for (const Section& section : kSections) {
+    for (const Fact& fact : section.facts) candidates.push_back(SettingName(section, nullptr, fact, ""));
+    for (const Table& table : section.tables) {
+      const std::string prefix = RowPrefix(section, table);
+      std::string_view rest = name.substr(std::min(name.size(), prefix.size()));
+      const std::size_t lastDot = rest.rfind('.');
+      const bool rowGiven = StartsWith(name, prefix) && lastDot != std::string_view::npos && lastDot > 0 &&
+                            (table.validRow == nullptr || table.validRow(rest.substr(0, lastDot)));
+      for (const Fact& column : table.columns) {
+        if (!IsRowSetting(table, column)) continue;
+        candidates.push_back(rowGiven ? SettingName(section, &table, column, rest.substr(0, lastDot))
+                                      : SettingPattern(section, &table, column));
+      }
+    }
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), [&](const std::string& a, const std::string& b) {
+    return EditDistance(name, a) < EditDistance(name, b);
+  });
+  candidates.resize(std::min(count, candidates.size()));
+  return candidates;
+}
+
+}  // namespace dumpconfig

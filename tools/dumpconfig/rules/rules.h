@@ -1,0 +1,81 @@
+// Requirements in the fleet manager's custom compliance rules format: a JSON file of rules, each
+// naming a setting of the report, an operator, a data type and an operand, with remediation
+// texts per language. The file is read and checked as the fleet manager checks it, before the
+// machine is asked anything; the rules are then judged against the typed model of the facts.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/dumpconfig/facts/model.h"
+#include "tools/dumpconfig/facts/probe_names.h"
+#include "tools/dumpconfig/facts/values.h"
+
+namespace dumpconfig {
+
+enum class Operator { IsEquals, NotEquals, GreaterThan, GreaterEquals, LessThan, LessEquals };
+extern const Operator kOperators[6];
+const char* OperatorName(Operator op);
+
+// The fleet manager's limits.
+constexpr std::size_t kMaxRules = 100;
+constexpr std::size_t kMaxFileBytes = 100 * 1024;
+
+struct Remediation {
+  std::string language;
+  std::string title;
+  std::string description;
+};
+
+struct Rule {
+  std::string settingName;
+  Operator op;
+  DataType type;
+  Value operand;
+  std::string operandText;  // as the file writes it
+  std::string moreInfoUrl;
+  std::vector<Remediation> remediations;
+};
+
+struct RulesFile {
+  std::string path;  // as given
+  std::vector<Rule> rules;
+};
+
+// The rules of a file's text, or the one-line message "PATH:LINE:COLUMN: errorName: what is
+// wrong" (errorName as the fleet manager names it) in `error`.
+std::optional<RulesFile> ParseRules(std::string_view text, const std::string& path, std::string& error);
+// The same for a file, which must not exceed kMaxFileBytes.
+std::optional<RulesFile> ReadRules(const std::string& path, std::string& error);
+
+// The files of the system directory that the rules name (file.<name>.*), for the report to
+// describe.
+std::vector<Probe> FilesNamed(const RulesFile& rules);
+
+enum class Outcome { Pass, Fail, NotReported };
+const char* OutcomeName(Outcome outcome);  // "pass", "FAIL", "not reported"
+
+struct Verdict {
+  const Rule* rule;
+  Reading found;  // absent: not reported, and why
+  Outcome outcome;
+  // The remediation in the chosen language, {ActualValue} replaced by the value found.
+  std::string title;
+  std::string description;
+};
+
+struct Judgement {
+  std::string path;
+  std::string language;  // of the remediation texts
+  std::vector<Verdict> verdicts;
+  bool passed = true;
+};
+
+// Judges every rule against the model; remediation texts in `language` ("de_DE", "de-DE" or
+// "de"): the language with its country, then the language alone, then en_US.
+Judgement Judge(const RulesFile& rules, const Model& model, const std::string& language);
+
+}  // namespace dumpconfig
