@@ -48,10 +48,8 @@ void AddWorkstationGpus(Machine& machine) {
   machine.registry().SetString(HKEY_LOCAL_MACHINE, driver, u"DriverDate", u"3-14-2024");
   machine.registry().SetString(HKEY_LOCAL_MACHINE, driver, u"DriverVersion", u"31.0.15.3699");
   machine.registry().SetString(HKEY_LOCAL_MACHINE, driver, u"ProviderName", u"Simulated Graphics Inc.");
-  Bytes memory(8);
-  for (int at = 0; at < 8; ++at) memory[at] = static_cast<std::uint8_t>(kWorkstationCardBytes >> (8 * at));
   machine.registry().SetValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.qwMemorySize", REG_QWORD,
-                              memory);
+                              QwordBytes(kWorkstationCardBytes));
 
   machine.modules().Find(u"vulkan-1")->loadable = true;
   VulkanPhysicalDevice vulkanCard;

@@ -233,9 +233,8 @@ TEST_F(GpusTest, DriverKeyByTheDeviceInstanceOfTheLuid) {
   const std::u16string pci = u"SYSTEM\\CurrentControlSet\\Enum\\PCI\\";
   const std::u16string property = u"\\Properties\\{60B193CB-5276-4D0F-96FC-F173ABAD3EC6}\\0002";
   auto instance = [&](const char16_t* device, std::uint64_t luid, const char16_t* driver) {
-    sim::Bytes bytes(8);
-    for (int at = 0; at < 8; ++at) bytes[at] = static_cast<std::uint8_t>(luid >> (8 * at));
-    machine.registry().SetValue(HKEY_LOCAL_MACHINE, pci + device + property, u"", 0xFFFF0009, bytes);
+    machine.registry().SetValue(HKEY_LOCAL_MACHINE, pci + device + property, u"", 0xFFFF0009,
+                                sim::QwordBytes(luid));
     machine.registry().SetString(HKEY_LOCAL_MACHINE, pci + device, u"Driver", driver);
   };
   instance(u"VEN_0000&DEV_0000&SUBSYS_00000000&REV_00\\00000000", 0xC3B2,

@@ -55,6 +55,10 @@ std::optional<RulesFile> ReadRules(const std::string& path, std::string& error);
 // describe.
 std::vector<Probe> FilesNamed(const RulesFile& rules);
 
+// Whether a rule names a setting that costs a driver context (the GPUs' levels), which the report
+// then gathers.
+bool NamesDriverContextSetting(const RulesFile& rules);
+
 enum class Outcome { Pass, Fail, NotReported };
 const char* OutcomeName(Outcome outcome);  // "pass", "FAIL", "not reported"
 

@@ -385,4 +385,11 @@ std::vector<Probe> FilesNamed(const RulesFile& rules) {
   return files;
 }
 
+bool NamesDriverContextSetting(const RulesFile& rules) {
+  return std::any_of(rules.rules.begin(), rules.rules.end(), [](const Rule& rule) {
+    std::optional<SettingRef> setting = ResolveSettingName(rule.settingName);
+    return setting && CostsADriverContext(*setting);
+  });
+}
+
 }  // namespace dumpconfig
