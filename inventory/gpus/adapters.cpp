@@ -146,7 +146,7 @@ Read<std::vector<Gpu>> ReadGpus(GpuLevels levels) {
     return HresultFailure("CreateDXGIFactory1", result);
   }
   std::optional<Direct3D> direct3d;
-  if (levels == GpuLevels::Measure) direct3d.emplace();
+  if (levels == GpuLevels::Direct3D || levels == GpuLevels::Measure) direct3d.emplace();
 
   std::vector<Gpu> gpus;
   for (UINT index = 0;; ++index) {
@@ -166,7 +166,8 @@ Read<std::vector<Gpu>> ReadGpus(GpuLevels levels) {
     gpu.vulkan = Failure::Because(kNotAsked);
     gpus.push_back(std::move(gpu));
   }
-  if (levels == GpuLevels::Measure) MatchVulkanDevices(ReadVulkanDevices(), gpus);
+  if (levels == GpuLevels::Vulkan || levels == GpuLevels::Measure)
+    MatchVulkanDevices(ReadVulkanDevices(), gpus);
   return gpus;
 }
 

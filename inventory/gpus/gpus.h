@@ -62,7 +62,8 @@ struct Gpu {
   Read<VulkanDevice> vulkan;
 };
 
-enum class GpuLevels { Skip, Measure };
+// Which levels to measure: none, one of the two (for the benchmark, which times each), or both.
+enum class GpuLevels { Skip, Direct3D, Vulkan, Measure };
 
 // The reason the levels read as missing when they were not asked for.
 extern const char* const kNotAsked;

@@ -132,7 +132,18 @@ TEST_F(GpusTest, LevelsOnlyWhenAsked) {
   EXPECT_EQ(machine.Calls(sim::Call::vkCreateInstance), 0);
   EXPECT_EQ(machine.ledger().OpenedTotal(sim::Resource::Library), 1u);  // dxgi alone
 
+  // Each level alone, as the benchmark times them.
+  gpus = ReadAll(GpuLevels::Direct3D);
+  EXPECT_TRUE(gpus[0].direct3dLevel.HasValue());
+  EXPECT_EQ(FailureText(gpus[0].vulkan.failure), inventory::kNotAsked);
+  EXPECT_EQ(machine.Calls(sim::Call::vkCreateInstance), 0);
+  gpus = ReadAll(GpuLevels::Vulkan);
+  EXPECT_EQ(FailureText(gpus[0].direct3dLevel.failure), inventory::kNotAsked);
+  EXPECT_TRUE(gpus[0].vulkan.HasValue());
+  EXPECT_EQ(machine.Calls(sim::Call::D3D11CreateDevice), 2);
+
   gpus = ReadAll(GpuLevels::Measure);
+  ASSERT_TRUE(gpus[0].direct3dLevel.HasValue()) << FailureText(gpus[0].direct3dLevel.failure);
   EXPECT_EQ(inventory::FeatureLevelText(*gpus[0].direct3dLevel), "12_1");
   ASSERT_TRUE(gpus[0].vulkan.HasValue());
   EXPECT_EQ(gpus[0].vulkan->name, "Simulated Graphics Adapter");
@@ -336,7 +347,9 @@ TEST_F(GpusTest, VulkanDeviceOfEachAdapter) {
 
 TEST_F(GpusTest, VulkanDeviceNameThatFillsItsRecord) {
   machine.gpus().vulkanDevices[0].name = std::string(300, 'v');
-  EXPECT_EQ(ReadAll(GpuLevels::Measure)[0].vulkan->name, std::string(255, 'v'));
+  const Read<inventory::VulkanDevice> device = ReadAll(GpuLevels::Measure)[0].vulkan;
+  ASSERT_TRUE(device.HasValue()) << FailureText(device.failure);
+  EXPECT_EQ(device->name, std::string(255, 'v'));
 }
 
 TEST_F(GpusTest, VideoMemoryOfSixtyFourBits) {
