@@ -4,6 +4,7 @@
 #include "platform/sim/win32/errors.h"
 #include "platform/sim/win32/messages.h"
 #include "platform/sim/win32/network.h"
+#include "platform/sim/win32/tbs.h"
 #include "platform/vulkan.h"
 
 namespace sim {
@@ -16,27 +17,6 @@ const char* CallName(Call call) {
   };
   int index = static_cast<int>(call);
   return index >= 0 && index < static_cast<int>(Call::Count) ? kNames[index] : "?";
-}
-
-std::optional<Resource> ReleasedBy(Call call) {
-  switch (call) {
-    case Call::RegCloseKey:
-      return Resource::RegistryKey;
-    case Call::ReleaseDC:
-      return Resource::DeviceContext;
-    case Call::DestroyWindow:
-      return Resource::Window;
-    case Call::wglDeleteContext:
-      return Resource::GLContext;
-    case Call::CloseHandle:
-      return Resource::DeviceHandle;
-    case Call::FreeLibrary:
-      return Resource::Library;
-    case Call::UnregisterClassW:
-      return Resource::WindowClass;
-    default:
-      return std::nullopt;
-  }
 }
 
 // No default: a call added to the list without its failure makes the compiler say so.
@@ -117,6 +97,23 @@ DWORD FailureOf(Call call) {
       return ERROR_NOT_SUPPORTED;  // the driver does not answer the query
     case Call::Netbios:
       return NRC_SYSTEM;
+    // Inventory: drives.
+    case Call::GetLogicalDriveStringsW:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case Call::GetDriveTypeW:
+      return 0;  // answers DRIVE_UNKNOWN and sets no error
+    case Call::GetVolumeInformationW:
+      return ERROR_NOT_READY;  // no medium in the drive
+    case Call::GetDiskFreeSpaceExW:
+    case Call::GetSystemWindowsDirectoryW:
+      return ERROR_PATH_NOT_FOUND;
+    // Inventory: firmware, TPM.
+    case Call::GetSystemFirmwareTable:
+      return ERROR_INVALID_FUNCTION;
+    case Call::GetFirmwareType:
+      return ERROR_INVALID_PARAMETER;
+    case Call::Tbsi_GetDeviceInfo:
+      return TBS_E_INTERNAL_ERROR;  // returned, as TBS results are
     // The GPUs family: HRESULTs, and Vulkan's results as their bits.
     case Call::CreateDXGIFactory1:
     case Call::EnumAdapters1:

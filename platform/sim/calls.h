@@ -1,9 +1,6 @@
 // Every Win32 call the simulated machine answers, for failure injection and call counts.
 #pragma once
 
-#include <optional>
-
-#include "platform/sim/ledger.h"
 #include "platform/sim/win32/types.h"
 
 // X(name) for each call, in the order of the enumeration.
@@ -57,6 +54,16 @@
   X(DeviceIoControl)            \
   X(CloseHandle)                \
   X(Netbios)                    \
+  /* inventory: drives */       \
+  X(GetLogicalDriveStringsW)    \
+  X(GetDriveTypeW)              \
+  X(GetVolumeInformationW)      \
+  X(GetDiskFreeSpaceExW)        \
+  X(GetSystemWindowsDirectoryW) \
+  /* inventory: firmware, TPM */ \
+  X(GetSystemFirmwareTable)     \
+  X(GetFirmwareType)            \
+  X(Tbsi_GetDeviceInfo)        \
   /* The GPUs family. */        \
   X(CreateDXGIFactory1)         \
   X(EnumAdapters1)              \
@@ -86,8 +93,5 @@ const char* CallName(Call call);
 // set, or the code returned (LSTATUS for the registry, an NRC code for Netbios). 0 for a call
 // that cannot fail.
 DWORD FailureOf(Call call);
-
-// What a release call gives back: the kind of the one object its failure leaves held.
-std::optional<Resource> ReleasedBy(Call call);
 
 }  // namespace sim

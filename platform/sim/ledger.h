@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/sim/calls.h"
 
 namespace sim {
 
@@ -24,6 +27,9 @@ enum class Resource {
 };
 
 const char* ResourceName(Resource kind);
+
+// What a release call gives back: the kind of the one object its failure leaves open.
+std::optional<Resource> ReleasedBy(Call call);
 
 class Ledger {
  public:

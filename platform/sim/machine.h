@@ -23,6 +23,10 @@
 #include "platform/sim/registry.h"
 #include "platform/sim/system.h"
 #include "platform/sim/windowing.h"
+// Inventory: drives, firmware, TPM.
+#include "platform/sim/drives.h"
+#include "platform/sim/firmware.h"
+#include "platform/sim/tpm.h"
 
 namespace sim {
 
@@ -46,6 +50,10 @@ class Machine {
   Network& network() { return _Network; }
   Gpus& gpus() { return _Gpus; }  // the GPUs family
   Ledger& ledger() { return _Ledger; }
+  // Inventory: drives, firmware, TPM.
+  Drives& drives() { return _Drives; }
+  Firmware& firmware() { return _Firmware; }
+  Tpm& tpm() { return _Tpm; }
 
   // The nth call of `call` from now on fails with `error` (n = 1: the next one).
   void Fail(Call call, DWORD error, int nth = 1);
@@ -104,6 +112,10 @@ class Machine {
   Network _Network;
   Gpus _Gpus;  // the GPUs family
   Ledger _Ledger;
+  // Inventory: drives, firmware, TPM.
+  Drives _Drives;
+  Firmware _Firmware;
+  Tpm _Tpm;
   std::array<int, static_cast<int>(Call::Count)> _Calls{};
   std::map<Call, Failure> _Failures;
   int _CallCountdown = 0;

@@ -152,6 +152,9 @@ class Fleet(unittest.TestCase):
     def test_json_holds_a_summary_and_every_report(self):
         _, out, _ = self.merge("--format", "json")
         merged = json.loads(out)
+        # It says what it is, as a machine's report does, and is no report a merge takes.
+        self.assertEqual((merged["report"]["schema"], merged["report"]["kind"]), (1, "fleet"))
+        self.assertRegex(merged["report"]["generated"], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$")
         summary = merged["summary"]
         self.assertEqual(summary["machines"], 6)
         self.assertEqual(summary["superseded"], 1)

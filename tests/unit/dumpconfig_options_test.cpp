@@ -76,8 +76,9 @@ TEST_F(DumpconfigOptions, EachUsageErrorIsOneLineNamingTheOptionAndWhatItWants) 
       {{"--fail-on"}, "--fail-on needs a check: memory, processor, opengl, dlls or network"},
       {{"--fail-on", "disks"},
        "--fail-on needs a check: memory, processor, opengl, dlls or network; \"disks\" is not one of them"},
-      {{"--fail-on=memory,Dlls"},
-       "--fail-on needs a check: memory, processor, opengl, dlls or network; \"Dlls\" is not one of them"},
+      {{"--fail-on=memory,memry"},
+       "--fail-on needs a check: memory, processor, opengl, dlls or network; \"memry\" is not one of them "
+       "(did you mean memory?)"},
       {{"--fail-on", ""},
        "--fail-on needs a check: memory, processor, opengl, dlls or network; the list is empty"},
       {{"--fail-on", "memory,"},
@@ -86,6 +87,11 @@ TEST_F(DumpconfigOptions, EachUsageErrorIsOneLineNamingTheOptionAndWhatItWants) 
       {{"--format", "xml"},
        "--format needs a form of the report: text, json, flat, csv or prometheus; \"xml\" is not one of "
        "them"},
+      {{"--format", "jsn"},
+       "--format needs a form of the report: text, json, flat, csv or prometheus; \"jsn\" is not one of "
+       "them (did you mean json?)"},
+      {{"--format=Prometheus", "--json"},
+       "--format prometheus and --json are two forms of the report: give one"},
       {{"--json", "--format", "csv"}, "--json and --format csv are two forms of the report: give one"},
       {{"--flat", "--json"}, "--flat and --json are two forms of the report: give one"},
       {{"--no-header"}, "--no-header is for --format csv"},
@@ -260,6 +266,35 @@ TEST_F(DumpconfigOptions, FailOnListsAddUp) {
   Parsed parsed = Parse({"--fail-on", "memory", "--fail-on=dlls,network", "--fail-on", "memory"});
   ASSERT_EQ(parsed.exitCode, std::nullopt) << parsed.err;
   EXPECT_EQ(parsed.options.failOn, (std::set<std::string>{"memory", "dlls", "network"}));
+}
+
+// The names of forms, checks and sections are taken in any case, and stand as they are declared.
+TEST_F(DumpconfigOptions, ValuesAreNamesInAnyCaseAndAMistypedOneGetsTheNearest) {
+  Parsed parsed = Parse({"--format", "JSON", "--fail-on", "Memory,DLLS", "--skip", "Display,environment"});
+  ASSERT_EQ(parsed.exitCode, std::nullopt) << parsed.err;
+  EXPECT_STREQ(parsed.options.form->name, "json");
+  EXPECT_EQ(parsed.options.failOn, (std::set<std::string>{"memory", "dlls"}));
+  EXPECT_EQ(parsed.options.skip, (std::set<std::string>{"display", "environment"}));
+  EXPECT_STREQ(Parse({"merge", "reports", "--format=CSV"}).options.form->name, "csv");
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::string ending;  // of the message, before the pointer to --help
+  } mistyped[] = {
+      {{"--skip", "displya"}, "\"displya\" is not one of them (did you mean display?)"},
+      {{"--skip", "memory,PROBE"}, "\"PROBE\" is not one of them (did you mean probes?)"},
+      {{"--skip", "disks"}, "\"disks\" is not one of them"},
+      {{"--fail-on", "OpenGl4"}, "\"OpenGl4\" is not one of them (did you mean opengl?)"},
+      {{"merge", "reports", "--format", "Prometheus"},
+       "dumpconfig merge writes text, json or csv, not prometheus"},
+  };
+  for (const auto& c : mistyped) {
+    const std::string err = Parse(c.arguments).err;
+    const std::string ending = c.ending + kTail;
+    EXPECT_TRUE(err.size() > ending.size() &&
+                err.compare(err.size() - ending.size(), ending.size(), ending) == 0)
+        << err;
+  }
 }
 
 TEST_F(DumpconfigOptions, HelpWinsAndNamesTheUnknownOptionsBesideIt) {

@@ -191,6 +191,16 @@ TEST_F(ReportTest, EdgeFactsAsAPersonReadsThem) {
        "none (the check describes 32-bit Intel processors only)", "/processor/found", nullptr},
       {"OS version from its level", "os.build = 22631", "OS version", "10.0.22631", "/system/os_version",
        "10.0.22631"},
+      {"system drive free space in bytes", "drives.system_free_bytes = 1048576", "System drive free",
+       "1.000 MiB", "/drives/system_free_bytes", 1048576},
+      {"firmware strings from the table", "", "BIOS version", "1.14.0", "/firmware/bios_version", "1.14.0"},
+      {"no firmware table", "firmware.smbios = none", "Manufacturer",
+       "unknown (GetSystemFirmwareTable failed (error 1168))", "/firmware/manufacturer", nullptr},
+      {"no firmware type export", "firmware.type = none", "Firmware type",
+       "unknown (the system has no GetFirmwareType)", "/firmware/type", nullptr},
+      {"Secure Boot off", "firmware.secure_boot = off", "Secure Boot", "no", "/firmware/secure_boot", false},
+      {"no TPM", "tpm = none", "TPM present", "no", "/tpm/present", false},
+      {"TPM 1.2", "tpm = 1.2", "TPM version", "1.2", "/tpm/version", "1.2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -419,7 +429,11 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
     Counts made;
     for (int call = 0; call < static_cast<int>(sim::Call::Count); ++call)
       made.push_back(fresh.Calls(static_cast<sim::Call>(call)));
-    if (libraries != nullptr) *libraries = fresh.ledger().OpenedTotal(sim::Resource::Library);
+    // The TPM's section loads the TPM base services: OpenGL's library is counted by its name.
+    if (libraries != nullptr)
+      *libraries = static_cast<std::size_t>(std::count(fresh.ledger().Released().begin(),
+                                                       fresh.ledger().Released().end(),
+                                                       std::string("library 'opengl32'")));
     return made;
   };
   std::set<std::string> all;
@@ -475,8 +489,9 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
           << name;
   }
   for (const char* call :
-       {"opengl ChoosePixelFormat", "gpus EnumAdapters1", "network DeviceIoControl",
-        "processor GetSystemInfo", "system RtlGetVersion", "environment GetEnvironmentStringsW"})
+       {"opengl ChoosePixelFormat", "network DeviceIoControl", "processor GetSystemInfo",
+        "system RtlGetVersion", "environment GetEnvironmentStringsW", "drives GetDiskFreeSpaceExW",
+        "firmware GetSystemFirmwareTable", "tpm Tbsi_GetDeviceInfo", "gpus EnumAdapters1"})
     EXPECT_EQ(exclusiveCalls.count(call), 1u) << call;
 }
 

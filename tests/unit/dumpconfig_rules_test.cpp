@@ -14,6 +14,7 @@
 #include "platform/win32.h"
 #include "tools/dumpconfig/command/run.h"
 #include "tools/dumpconfig/gather/gather.h"
+#include "tools/dumpconfig/rules/known_names.h"
 #include "tools/dumpconfig/rules/language.h"
 #include "tools/dumpconfig/rules/rules.h"
 
@@ -125,6 +126,28 @@ TEST_F(RulesTest, EachOperatorAndDataTypeOverTheWorkstation) {
   }
 }
 
+// What CAD requirement pages ask of disks, firmware and TPM, on the workstation; a drive gone
+// after the listing is not reported, with the call that failed.
+TEST_F(RulesTest, DrivesFirmwareAndTpm) {
+  std::string error;
+  std::optional<RulesFile> rules =
+      ParseRules(File({RuleJson("drives.system_free_bytes", "GreaterEquals", "Int64", "21474836480"),
+                       RuleJson("drives.fixed.D.free_bytes", "GreaterEquals", "Int64", "1"),
+                       RuleJson("firmware.secure_boot", "IsEquals", "Boolean", "true"),
+                       RuleJson("firmware.smbios_version", "GreaterEquals", "Version", "\"2.7\""),
+                       RuleJson("tpm.version", "GreaterEquals", "Version", "\"2.0\"")}),
+                 "r.json", error);
+  ASSERT_TRUE(rules) << error;
+  Judgement judgement = Judge(*rules, Gathered(*rules), "en_US");
+  for (const auto& verdict : judgement.verdicts) EXPECT_EQ(verdict.outcome, Outcome::Pass);
+  ASSERT_EQ(machine.Apply("drives.vanished = D\ntpm = 1.2"), "");
+  judgement = Judge(*rules, Gathered(*rules), "en_US");
+  EXPECT_EQ(judgement.verdicts[0].outcome, Outcome::Pass);
+  EXPECT_EQ(judgement.verdicts[1].outcome, Outcome::NotReported);
+  EXPECT_EQ(judgement.verdicts[1].found.remark, "unknown (GetDiskFreeSpaceExW failed (error 3))");
+  EXPECT_EQ(judgement.verdicts[4].outcome, Outcome::Fail);
+}
+
 TEST_F(RulesTest, FailedRulesCarryTheirRemediationWithTheValueFound) {
   std::string error;
   std::optional<RulesFile> rules =
@@ -189,6 +212,13 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
       {"unknown setting", File({RuleJson("memory.physical_mb", "IsEquals", "Double", "1")}),
        "2:19: settingNameInvalid: rule 1: no setting is named memory.physical_mb; the nearest: "
        "memory.physical_mib"},
+      {"a name scripts use", File({RuleJson("BiosVersion", "IsEquals", "String", "\"1.0\"")}),
+       "2:19: settingNameInvalid: rule 1: no setting is named BiosVersion; this tool calls it "
+       "firmware.bios_version"},
+      {"a name scripts use, in another case",
+       File({RuleJson("tpmchippresent", "IsEquals", "Boolean", "true")}),
+       "2:19: settingNameInvalid: rule 1: no setting is named tpmchippresent; this tool calls it "
+       "tpm.present"},
       {"setting in another case", File({RuleJson("Processor.Count", "IsEquals", "Int64", "1")}),
        "2:19: settingNameInvalid: rule 1: no setting is named Processor.Count (names are case-sensitive: "
        "processor.count)"},
@@ -259,6 +289,17 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
   }
   std::string error;
   EXPECT_TRUE(ParseRules("\xEF\xBB\xBF" + File({good}), "bom.json", error)) << error;  // as editors save it
+}
+
+// Each name scripts use stands for a setting the declared table has, and none is one of ours.
+TEST(RulesFileTest, NamesScriptsUseEachNameOneOfOurSettings) {
+  for (const KnownName& known : kKnownNames) {
+    SCOPED_TRACE(known.name);
+    EXPECT_TRUE(ResolveSettingName(known.setting).has_value()) << known.setting;
+    EXPECT_FALSE(ResolveSettingName(known.name).has_value());
+  }
+  EXPECT_EQ(SettingKnownAs("SECUREBOOTENABLED"), std::string("firmware.secure_boot"));
+  EXPECT_EQ(SettingKnownAs("BiosVersio"), nullptr);  // no near match: a typo gets the nearest names
 }
 
 TEST(RulesFileTest, ABadFileAsksTheMachineNothing) {

@@ -88,6 +88,10 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   Put("badtime.json", Report("ws4", "yesterday"));
   Put("misfit.json", Report("ws5", "2026-01-01T00:00:00Z", ",\"memory\":{\"physical_mib\":\"lots\"}"));
   Put("huge.json", std::string(16 << 20, ' ') + whole);  // read no further than a report can be long
+  // A merge written into the folder of the reports it merged.
+  Put("fleet.json",
+      "{\"report\": {\"schema\": 1, \"kind\": \"fleet\", \"generated\": \"2026-01-01T00:00:00Z\"}, "
+      "\"summary\": {}, \"machines\": []}");
   Put("readme.txt", "not looked at");
   Put(".ws1.json.12-0.tmp", whole.substr(0, 10));  // a writer at work
 
@@ -100,10 +104,11 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   const std::vector<std::pair<std::string, SkipReason>> skipped = {
       {"gone.json", SkipReason::Unreadable},    {"array.json", SkipReason::NotAReport},
       {"badtime.json", SkipReason::NotAReport}, {"deep.json", SkipReason::NotJson},
-      {"empty.json", SkipReason::Torn},         {"huge.json", SkipReason::NotAReport},
-      {"misfit.json", SkipReason::NotAReport},  {"nohost.json", SkipReason::NotAReport},
-      {"notjson.json", SkipReason::NotJson},    {"overflow.json", SkipReason::NotJson},
-      {"schema.json", SkipReason::OtherSchema}, {"torn.json", SkipReason::Torn},
+      {"empty.json", SkipReason::Torn},         {"fleet.json", SkipReason::NotAReport},
+      {"huge.json", SkipReason::NotAReport},    {"misfit.json", SkipReason::NotAReport},
+      {"nohost.json", SkipReason::NotAReport},  {"notjson.json", SkipReason::NotJson},
+      {"overflow.json", SkipReason::NotJson},   {"schema.json", SkipReason::OtherSchema},
+      {"torn.json", SkipReason::Torn},
   };
   ASSERT_EQ(read.skipped.size(), skipped.size());
   for (std::size_t i = 0; i < skipped.size(); ++i) {
@@ -113,10 +118,11 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   }
   EXPECT_EQ(read.skipped[3].detail.substr(read.skipped[3].detail.find(':')),
             ": nested deeper than 64 levels");
-  EXPECT_EQ(read.skipped[5].detail, "it is larger than 16 MiB");
-  EXPECT_EQ(read.skipped[6].detail, "memory.physical_mib is not a number");
-  EXPECT_EQ(read.skipped[9].detail, "a number too large to read");
-  EXPECT_EQ(read.skipped[10].detail,
+  EXPECT_EQ(read.skipped[5].detail, "a merge of many reports, not one machine's report");
+  EXPECT_EQ(read.skipped[6].detail, "it is larger than 16 MiB");
+  EXPECT_EQ(read.skipped[7].detail, "memory.physical_mib is not a number");
+  EXPECT_EQ(read.skipped[10].detail, "a number too large to read");
+  EXPECT_EQ(read.skipped[11].detail,
             "schema 99, this dumpconfig reads schema " + std::to_string(dumpconfig::kSchema));
 }
 

@@ -19,6 +19,8 @@ bool IsIndex(std::string_view name) {
          (name == "0" || name.front() != '0');
 }
 
+bool IsDriveLetter(std::string_view name) { return name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z'; }
+
 bool IsSystemFile(std::string_view name) {
   std::string latin1;
   return ProbeNameProblem(name, latin1).empty();
@@ -226,6 +228,60 @@ const std::vector<Section> kSections = {
        nullptr,
        IsIndex,
        {{"address", T::String, "Hardware address", Unit::None, "a hardware address"}}}}},
+    // Inventory: drives, firmware, TPM.
+    {"drives",
+     "Drives",
+     GatherDrives,
+     kNeedsNothing,
+     {
+         {"system_drive", T::String, "System drive", Unit::None, "the drive that holds Windows, e.g. C:"},
+         {"system_total_bytes", T::Int64, "System drive size", Unit::Bytes,
+          "size of the system drive in bytes"},
+         {"system_free_bytes", T::Int64, "System drive free", Unit::Bytes,
+          "free space on the system drive in bytes"},
+         {"system_free_to_caller_bytes", T::Int64, "System drive free to this user", Unit::Bytes,
+          "free space on the system drive that this user may fill (quotas), in bytes"},
+     },
+     {{"fixed",
+       "letter",
+       IsDriveLetter,
+       {
+           {"letter", T::String, "Drive", Unit::None, "the drive's letter"},
+           {"label", T::String, "Label", Unit::None, "the volume's label"},
+           {"file_system", T::String, "File system", Unit::None, "the volume's file system, e.g. NTFS"},
+           {"total_bytes", T::Int64, "Size", Unit::Bytes, "the drive's size in bytes"},
+           {"free_bytes", T::Int64, "Free", Unit::Bytes, "the drive's free space in bytes"},
+           {"free_to_caller_bytes", T::Int64, "Free to this user", Unit::Bytes,
+            "free space that this user may fill (quotas), in bytes"},
+       }}}},
+    {"firmware",
+     "Firmware",
+     GatherFirmware,
+     kNeedsNothing,
+     {
+         {"manufacturer", T::String, "Manufacturer", Unit::None, "the system's manufacturer (SMBIOS)"},
+         {"product", T::String, "Product", Unit::None, "the system's product name, its model (SMBIOS)"},
+         {"version", T::String, "Version", Unit::None, "the system's version (SMBIOS)"},
+         {"serial_number", T::String, "Serial number", Unit::None, "the system's serial number (SMBIOS)"},
+         {"sku", T::String, "SKU", Unit::None, "the system's SKU number (SMBIOS 2.4 and later)"},
+         {"bios_vendor", T::String, "BIOS vendor", Unit::None, "the BIOS's vendor (SMBIOS)"},
+         {"bios_version", T::String, "BIOS version", Unit::None, "the BIOS's version text (SMBIOS)"},
+         {"bios_release_date", T::String, "BIOS release date", Unit::None,
+          "the BIOS's release date as the table writes it, MM/DD/YYYY (SMBIOS)"},
+         {"smbios_version", T::Version, "SMBIOS version", Unit::None, "the version of the SMBIOS table"},
+         {"type", T::String, "Firmware type", Unit::None, "UEFI or BIOS (legacy)"},
+         {"secure_boot", T::Boolean, "Secure Boot", Unit::None, "whether Secure Boot is on"},
+     },
+     {}},
+    {"tpm",
+     "TPM",
+     GatherTpm,
+     kNeedsNothing,
+     {
+         {"present", T::Boolean, "TPM present", Unit::None, "whether the machine has a TPM"},
+         {"version", T::Version, "TPM version", Unit::None, "the TPM's version, 1.2 or 2.0"},
+     },
+     {}},
     {"environment",
      "Environment",
      GatherEnvironment,

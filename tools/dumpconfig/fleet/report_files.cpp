@@ -109,6 +109,11 @@ std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::stri
   if (header.schema != schema)
     return skip(SkipReason::OtherSchema, "schema " + std::to_string(header.schema) +
                                              ", this dumpconfig reads schema " + std::to_string(schema));
+  // One machine's report names no kind; a merge of many does.
+  if (const Document kind = field("kind"); !kind.is_null())
+    return skip(SkipReason::NotAReport, kind == kFleetKind
+                                            ? "a merge of many reports, not one machine's report"
+                                            : "report.kind names no machine's report");
   const Document host = field("host"), generated = field("generated"), tool = field("tool_version"),
                  skipped = field("skipped");
   if (!host.is_string() || host.get_ref<const std::string&>().empty())

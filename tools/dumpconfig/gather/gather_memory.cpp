@@ -1,7 +1,7 @@
 #include <cstdlib>
-#include <limits>
 
 #include "tools/dumpconfig/gather/gather.h"
+#include "tools/dumpconfig/gather/inventory_reading.h"
 #include "tools/dumpconfig/gather/module_text.h"
 
 namespace dumpconfig {
@@ -10,12 +10,6 @@ namespace {
 // The module's text of a figure in MiB ("  8192.000", "134217728.000 Mo") as its number.
 Reading Mebibytes(const QORUnicodeString& text) {
   return Reading{std::strtod(text.ConvertToChar(), nullptr), ""};
-}
-
-Reading Bytes(unsigned long long bytes) {
-  if (bytes > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()))
-    return Reading{Absent{}, "unknown (more than the figure can hold)"};
-  return Reading{static_cast<std::int64_t>(bytes), ""};
 }
 }  // namespace
 
@@ -28,8 +22,8 @@ void GatherMemory(GatherContext& context, SectionValues& memory) {
   memory.Fact("virtual_mib") = Mebibytes(config.GetVirtualMemory());
   memory.Fact("paging_mib") = Mebibytes(config.GetPaging());
   memory.Fact("check") = StatusReading(QORMemoryCheck::Statuses, verdict);
-  memory.Fact("found_bytes") = Bytes(found);
-  memory.Fact("required_bytes") = Bytes(required);
+  memory.Fact("found_bytes") = ByteCount(found);
+  memory.Fact("required_bytes") = ByteCount(required);
 }
 
 }  // namespace dumpconfig

@@ -10,8 +10,10 @@
 #include <fstream>
 
 #include "tools/dumpconfig/rules/json_positions.h"
+#include "tools/dumpconfig/rules/known_names.h"
 #include "tools/dumpconfig/rules/language.h"
 #include "tools/dumpconfig/rules/rules.h"
+#include "tools/dumpconfig/text/text.h"
 #include "tools/dumpconfig/text/text_encoding.h"
 
 namespace dumpconfig {
@@ -37,12 +39,6 @@ std::string FileNameProblem(std::string_view setting) {
 }
 
 using Json = nlohmann::ordered_json;
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 template <typename Names>
 std::string Listed(const Names& names) {
@@ -212,6 +208,10 @@ class Checker {
       if (std::string problem = FileNameProblem(*name); !problem.empty())
         return Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
                     context + Printable(*name) + " names no file of the system directory: " + problem);
+      // A name compliance scripts use for a fact of ours is told our name, not near spellings.
+      if (const char* ours = SettingKnownAs(*name))
+        return Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
+                    context + "no setting is named " + Printable(*name) + "; this tool calls it " + ours);
       std::vector<std::string> closest = ClosestSettingNames(*name, 3);
       return Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
                   context + "no setting is named " + Printable(*name) + CaseHint(closest, *name) +
