@@ -18,6 +18,8 @@ std::optional<Resource> ReleasedBy(Call call) {
       return Resource::Library;
     case Call::UnregisterClassW:
       return Resource::WindowClass;
+    case Call::FindClose:
+      return Resource::FindHandle;
     default:
       return std::nullopt;
   }
@@ -41,6 +43,10 @@ const char* ResourceName(Resource kind) {
       return "library";
     case Resource::Block:
       return "memory block";
+    case Resource::EventSource:
+      return "event source";
+    case Resource::FindHandle:
+      return "folder listing";
     // The GPUs family.
     case Resource::ComReference:
       return "COM reference";

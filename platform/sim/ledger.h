@@ -21,6 +21,9 @@ enum class Resource {
   DeviceHandle,
   Library,
   Block,
+  // The Event Log
+  EventSource,
+  FindHandle,  // a folder listing (inventory/runtimes)
   // The GPUs family.
   ComReference,
   VulkanInstance,

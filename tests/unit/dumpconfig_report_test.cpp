@@ -159,8 +159,8 @@ TEST_F(ReportTest, EdgeFactsAsAPersonReadsThem) {
   } cases[] = {
       {"colour table above 8 bits", "", "Colour table entries", "-1 (more than 8 bits per pixel)",
        "/display/colour_table_entries", -1},
-      {"video memory unknown", "video.memory_bytes = 0", "Memory", "unknown", "/video_adapter/memory_mib",
-       nullptr},
+      {"video memory unknown", "video.memory_bytes = 0", "Memory", "none (not in the adapter's registry key)",
+       "/video_adapter/memory_mib", nullptr},
       {"hardware default refresh", "display.refresh_rate = 1", "Refresh rate", "1 (hardware default)",
        "/display/refresh_rate_hz", 1},
       {"clock unknown", "processor.mhz = 0", "Clock speed", "unknown (cannot be read)",
@@ -185,7 +185,7 @@ TEST_F(ReportTest, EdgeFactsAsAPersonReadsThem) {
       {"very long processor name", "processor.name = " + longName, "Description", longName + "  ( x 8)",
        "/processor/description", longName + "  ( x 8)"},
       {"sizes in MiB", "", "Found", "8192.000 MiB", "/memory/found_bytes", 8589934592},
-      {"virtual memory in MiB, not Mo", "", "Virtual memory", "134217728.000 MiB", "/memory/virtual_mib",
+      {"virtual memory in MiB, not Mo", "", "Address space", "134217728.000 MiB", "/memory/virtual_mib",
        134217728.0},
       {"processor found only on 32-bit Intel", "", "Found",
        "none (the check describes 32-bit Intel processors only)", "/processor/found", nullptr},
@@ -227,7 +227,7 @@ TEST_F(ReportTest, DatesAreSecondsWithTheirIsoTextAndOneStyleInTheText) {
   EXPECT_EQ(msvcp["found"], nullptr);          // no version resource
   EXPECT_EQ(msvcp["found_date"], 1575158400);  // the file's time, not the check's day of grace
   EXPECT_EQ(msvcp["status"], nullptr);
-  EXPECT_EQ(msvcp["meaning"], "no verdict: no version resource, and its date meets the minimum");
+  EXPECT_EQ(msvcp["meaning"], "not judged: no version resource, though its date meets the minimum");
   EXPECT_NE(Line(report.text, "msvcp60.dll").find("2019-12-01T00:00:00Z"), std::string::npos);
   EXPECT_EQ(report.text.find(" Mo"), std::string::npos);
   EXPECT_EQ(report.text.substr(0, report.text.find('\n')),
@@ -392,7 +392,7 @@ TEST_F(ReportTest, VerdictsOfTheDllCheck) {
          unreadable.readable = false;
          m.AddDll(u"mfc42u.dll", unreadable);
        },
-       "no verdict", "no verdict: its version data cannot be read", true},
+       "not judged", "not judged: its version data cannot be read", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -488,15 +488,61 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
       EXPECT_NE(name.compare(0, std::string(section.key).size() + 1, std::string(section.key) + "."), 0)
           << name;
   }
-  for (const char* call :
-       {"opengl ChoosePixelFormat", "network DeviceIoControl", "processor GetSystemInfo",
-        "system RtlGetVersion", "environment GetEnvironmentStringsW", "drives GetDiskFreeSpaceExW",
-        "firmware GetSystemFirmwareTable", "tpm Tbsi_GetDeviceInfo", "gpus EnumAdapters1"})
+  for (const char* call : {"opengl ChoosePixelFormat", "network DeviceIoControl", "processor GetSystemInfo",
+                           "system RtlGetVersion", "environment GetEnvironmentStringsW",
+                           "drives GetDiskFreeSpaceExW", "firmware GetSystemFirmwareTable",
+                           "tpm Tbsi_GetDeviceInfo", "processor GetLogicalProcessorInformationEx",
+                           "monitors EnumDisplayMonitors", "runtimes FindFirstFileW", "gpus EnumAdapters1"})
     EXPECT_EQ(exclusiveCalls.count(call), 1u) << call;
 }
 
 }  // namespace
 
+namespace {
+
+// The inventory's system families as the report gives them, and a fact the machine lacks as
+// "not reported" with its reason.
+TEST_F(ReportTest, TheSystemFamiliesOfTheInventory) {
+  const Written whole = Write(Gathered());
+  const struct {
+    const char* pointer;
+    Json json;
+  } facts[] = {
+      {"/processor/physical_cores", 4},
+      {"/processor/logical_processors", 8},
+      {"/os/version", "10.0.19045.3803"},
+      {"/os/display_version", "22H2"},
+      {"/monitors/count", 1},
+      {"/monitors/list/0/scale_percent", 100},
+      {"/monitors/list/0/primary", true},
+      {"/runtimes/vcpp_x64_version", "14.38.33130.0"},
+      {"/runtimes/dotnet_framework", "4.8"},
+      {"/runtimes/dotnet_latest", "8.0.1"},
+      {"/runtimes/dotnet/1/version", "8.0.1"},
+      {"/reboot/pending", false},
+  };
+  for (const auto& fact : facts)
+    EXPECT_EQ(whole.json.at(Json::json_pointer(fact.pointer)), fact.json) << fact.pointer;
+  EXPECT_EQ(whole.flat["os.version"], "10.0.19045.3803");
+
+  sim::Workstation changed;
+  LoadedModule changedModule(changed);
+  changed.registry().RemoveValue(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
+                                 u"UBR");
+  changed.registry().SetValue(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                              u"PendingFileRenameOperations", REG_MULTI_SZ,
+                              sim::Utf16Bytes(u"\\??\\C:\\a.dll"));
+  changed.monitors().list[0].dpi = 144;
+  const Written report = Write(Gathered());
+  EXPECT_EQ(report.json["os"]["version"], nullptr);
+  const std::string text = report.text.substr(report.text.find("Operating system\n"));
+  EXPECT_EQ(Line(text, "Version"), "  Version               unknown (not on this system)");
+  EXPECT_EQ(report.json["reboot"]["pending"], true);
+  EXPECT_EQ(report.json["reboot"]["file_rename_count"], 1);
+  EXPECT_EQ(report.json["monitors"]["primary_scale_percent"], 150);
+}
+
+}  // namespace
 // The GPUs section: one row per adapter, 64-bit sizes in every writer, the levels only when the
 // plan asks for them, and the certified list applied.
 class GpusReportTest : public ReportTest {

@@ -161,6 +161,8 @@ TEST_F(RulesTest, FailedRulesCarryTheirRemediationWithTheValueFound) {
   judgement = Judge(*rules, Gathered(*rules, {"opengl"}), "en_US");
   EXPECT_EQ(judgement.verdicts[1].outcome, Outcome::NotReported);
   EXPECT_EQ(judgement.verdicts[1].found.remark, "section opengl skipped");
+  // {ActualValue} of a rule not reported is why.
+  EXPECT_EQ(judgement.verdicts[1].description, "found not reported: section opengl skipped");
 }
 
 TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
@@ -289,6 +291,64 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
   }
   std::string error;
   EXPECT_TRUE(ParseRules("\xEF\xBB\xBF" + File({good}), "bom.json", error)) << error;  // as editors save it
+}
+
+// One run names every fault: each rule is checked, and each member of a rule whatever the others
+// hold, but no fault follows from another (an operand of an unknown type is not judged).
+TEST(RulesFileTest, EveryFaultOfAFileInOneRun) {
+  const std::string good = RuleJson("processor.count", "GreaterEquals", "Int64", "8");
+  const std::string text =
+      File({RuleJson("memory.physical_mb", "GreaterOrEqual", "Double", "1"),
+            RuleJson("processor.count", "IsEquals", "Integer", "\"eight\"", "MoreInfoUrl"), good,
+            RuleJson("opengl.found", "IsEquals", "Version", "4.5"), good});
+  std::string error;
+  EXPECT_FALSE(ParseRules(text, "r.json", error));
+  std::vector<std::string> names;
+  std::istringstream lines(error);
+  for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find(": rule")));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"r.json:2:19: settingNameInvalid", "r.json:2:53: operatorNotSupported",
+                                      "r.json:3:74: datatypeNotSupported", "r.json:3:3: moreInfoUriMissing",
+                                      "r.json:5:93: operandInvalid", "r.json:6:3: duplicateRules"}))
+      << error;
+  std::ostringstream err;
+  WriteRulesFaults(error, err);
+  const std::string said = err.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 6) << said;
+  EXPECT_EQ(said.find("dumpconfig: r.json:6:3: duplicateRules: rule 5 repeats rule 3"),
+            said.rfind("dumpconfig: "));
+}
+
+// What Windows PowerShell 5.1 writes by default: UTF-16 with a byte order mark, either order.
+TEST(RulesFileTest, Utf16WithAByteOrderMarkReadsAsItsText) {
+  auto utf16 = [](const std::string& text, bool little) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+    return bytes;
+  };
+  const std::string good = File({RuleJson("processor.count", "GreaterEquals", "Int64", "8")});
+  const std::string bad = File({RuleJson("processor.count", "GreaterEquals", "Int64", "\"eight\"")});
+  for (bool little : {true, false}) {
+    SCOPED_TRACE(little ? "little-endian" : "big-endian");
+    std::string error;
+    std::optional<RulesFile> rules = ParseRules(utf16(good, little), "ps.json", error);
+    ASSERT_TRUE(rules) << error;
+    EXPECT_EQ(rules->rules[0].settingName, "processor.count");
+    EXPECT_FALSE(ParseRules(utf16(bad, little), "ps.json", error));
+    EXPECT_EQ(error.substr(0, 29), "ps.json:2:99: operandInvalid:") << error;
+  }
+  const struct {
+    const char* name;
+    std::string text;
+  } refused[] = {{"without a mark", utf16(good, true).substr(2)},
+                 {"half a character", utf16(good, true) + "x"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(ParseRules(c.text, "ps.json", error));
+    EXPECT_EQ(error.substr(0, 29), "ps.json:1:1: jsonFileInvalid:") << error;
+    EXPECT_NE(error.find("save the file as UTF-8"), std::string::npos) << error;
+  }
 }
 
 // Each name scripts use stands for a setting the declared table has, and none is one of ours.

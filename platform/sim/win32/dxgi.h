@@ -4,6 +4,7 @@
 // simulated machine are compiled against the same declarations.
 #pragma once
 
+#include "platform/sim/win32/monitors.h"
 #include "platform/sim/win32/types.h"
 #include "platform/sim/win32/window.h"
 
@@ -40,8 +41,6 @@ union LARGE_INTEGER {
   } u;
   LONGLONG QuadPart;
 };
-
-DECLARE_SIM_HANDLE(HMONITOR);
 
 class IUnknown {
  public:

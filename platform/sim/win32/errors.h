@@ -33,10 +33,15 @@
 #define ERROR_CANTOPEN 1011L
 #define ERROR_BADKEY 1010L
 #define ERROR_KEY_DELETED 1018L
+// Processor cores, runtimes (inventory)
+#define ERROR_NO_MORE_FILES 18L
+#define ERROR_ENVVAR_NOT_FOUND 203L
 #define STATUS_SUCCESS 0L
 // Inventory: drives, firmware, TPM.
 #define ERROR_NOT_READY 21L
 #define ERROR_NOT_FOUND 1168L
+// The Event Log
+#define ERROR_LOG_FILE_FULL 1502L
 
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD error);

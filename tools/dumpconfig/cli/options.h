@@ -23,6 +23,7 @@ struct Options {
   std::string requirements;      // the rules file to judge the machine against
   std::string language;          // of the remediation texts, as the rules write it ("de_DE")
   std::set<std::string> skip;    // sections to leave out
+  bool eventLog = false;         // one event of the run in the Application log
   // The GPUs family: the Direct3D and Vulkan levels, and the file of the certified list, read
   // as the rules file is, when the report is made.
   bool gpuLevels = false;

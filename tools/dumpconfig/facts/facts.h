@@ -38,7 +38,7 @@ struct Table {
   const char* labelColumn = nullptr;
 };
 
-struct GatherContext;  // what a gathering has at hand (gather/gather.h)
+class GatherContext;   // what a gathering has at hand (gather/gather.h)
 struct SectionValues;  // what it fills in (model.h)
 using Gatherer = void (*)(GatherContext& context, SectionValues& section);
 
