@@ -80,7 +80,19 @@
   X(EnumDisplaySettingsW)                                                  \
   X(GetDpiForMonitor)                                                      \
   X(GetDpiForSystem)                                                       \
-  X(SetThreadDpiAwarenessContext)
+  X(SetThreadDpiAwarenessContext)                                          \
+  /* The GPUs family. */                                                   \
+  X(CreateDXGIFactory1)                                                    \
+  X(EnumAdapters1)                                                         \
+  X(GetDesc1)                                                              \
+  X(CheckInterfaceSupport)                                                 \
+  X(EnumOutputs)                                                           \
+  X(GetDesc)                                                               \
+  X(D3D11CreateDevice)                                                     \
+  X(vkGetInstanceProcAddr)                                                 \
+  X(vkEnumerateInstanceVersion)                                            \
+  X(vkCreateInstance)                                                      \
+  X(vkEnumeratePhysicalDevices)
 
 namespace sim {
 

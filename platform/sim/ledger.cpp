@@ -47,6 +47,11 @@ const char* ResourceName(Resource kind) {
       return "event source";
     case Resource::FindHandle:
       return "folder listing";
+    // The GPUs family.
+    case Resource::ComReference:
+      return "COM reference";
+    case Resource::VulkanInstance:
+      return "Vulkan instance";
   }
   return "resource";
 }

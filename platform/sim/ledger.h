@@ -24,6 +24,9 @@ enum class Resource {
   // The Event Log
   EventSource,
   FindHandle,  // a folder listing (inventory/runtimes)
+  // The GPUs family.
+  ComReference,
+  VulkanInstance,
 };
 
 const char* ResourceName(Resource kind);

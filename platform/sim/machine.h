@@ -15,6 +15,7 @@
 #include "platform/sim/display.h"
 #include "platform/sim/eventlog.h"
 #include "platform/sim/files.h"
+#include "platform/sim/gpus.h"  // the GPUs family
 #include "platform/sim/ledger.h"
 #include "platform/sim/messages.h"
 #include "platform/sim/modules.h"
@@ -51,6 +52,7 @@ class Machine {
   OpenGL& opengl() { return _OpenGL; }
   Network& network() { return _Network; }
   EventLog& eventLog() { return _EventLog; }
+  Gpus& gpus() { return _Gpus; }  // the GPUs family
   Ledger& ledger() { return _Ledger; }
   // Inventory: drives, firmware, TPM.
   Drives& drives() { return _Drives; }
@@ -116,6 +118,7 @@ class Machine {
   OpenGL _OpenGL;
   Network _Network;
   EventLog _EventLog;
+  Gpus _Gpus;  // the GPUs family
   Ledger _Ledger;
   // Inventory: drives, firmware, TPM.
   Drives _Drives;

@@ -92,6 +92,9 @@ Workstation::Workstation() {
   tpm().version = TPM_VERSION_20;
 
   AddSystemInventory(*this);
+
+  // The GPUs family.
+  AddWorkstationGpus(*this);
 }
 
 void WriteWorkstationRelease(Registry& registry) {

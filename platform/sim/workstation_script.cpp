@@ -112,9 +112,18 @@ const struct {
        m.registry().RemoveValue(HKEY_LOCAL_MACHINE, kServiceKey, u"ImagePath");
        return {};
      }},
-    {"video.memory_bytes", Figure<std::uint32_t>([](Workstation& m, std::uint32_t bytes) {
-       m.registry().SetValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.MemorySize", REG_BINARY,
-                             DwordBytes(bytes));
+    // The card's memory wherever the system tells it: the 32-bit size (cut at 4 GiB - 1), the 64-bit
+    // one (none for 0, as on a system that writes only the first) and DXGI's first adapter.
+    {"video.memory_bytes", Figure<std::uint64_t>([](Workstation& m, std::uint64_t bytes) {
+       m.registry().SetValue(
+           HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.MemorySize", REG_BINARY,
+           DwordBytes(static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xFFFFFFFFu))));
+       if (bytes == 0)
+         m.registry().RemoveValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.qwMemorySize");
+       else
+         m.registry().SetValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.qwMemorySize",
+                               REG_QWORD, QwordBytes(bytes));
+       if (!m.gpus().adapters.empty()) m.gpus().adapters.front().dedicatedVideoMemory = bytes;
      })},
     // "none": glGetString answers null; the library itself stays (see opengl.library).
     {"opengl.version",

@@ -461,6 +461,8 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
       EXPECT_EQ(without[call], construction[call]) << name;
     }
     if (std::string_view(section.key) == "opengl") {
+      // The GPUs load DXGI; without them, nothing is loaded.
+      counts({section.key, "gpus"}, &libraries);
       EXPECT_EQ(libraries, 0u) << "opengl32 loaded";
     }
     if (std::string_view(section.key) == "runtime_dlls") {
@@ -490,7 +492,7 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
                            "system RtlGetVersion", "environment GetEnvironmentStringsW",
                            "drives GetDiskFreeSpaceExW", "firmware GetSystemFirmwareTable",
                            "tpm Tbsi_GetDeviceInfo", "processor GetLogicalProcessorInformationEx",
-                           "monitors EnumDisplayMonitors", "runtimes FindFirstFileW"})
+                           "monitors EnumDisplayMonitors", "runtimes FindFirstFileW", "gpus EnumAdapters1"})
     EXPECT_EQ(exclusiveCalls.count(call), 1u) << call;
 }
 
@@ -541,3 +543,73 @@ TEST_F(ReportTest, TheSystemFamiliesOfTheInventory) {
 }
 
 }  // namespace
+// The GPUs section: one row per adapter, 64-bit sizes in every writer, the levels only when the
+// plan asks for them, and the certified list applied.
+class GpusReportTest : public ReportTest {
+ protected:
+  static constexpr std::int64_t kCardBytes = 24ll << 30;
+};
+
+TEST_F(GpusReportTest, EveryAdapterInTheTextTheDocumentAndTheDiscoveryLine) {
+  const Written report = Write(Gathered());
+  const Json& gpus = report.json["gpus"];
+  EXPECT_EQ(gpus["adapter_count"], 2);
+  EXPECT_EQ(gpus["largest_dedicated_video_mib"], 24576);
+  EXPECT_EQ(report.json["video_adapter"]["memory_mib"], 24576);  // the 64-bit size, not the module's
+  EXPECT_TRUE(gpus["certified"].is_null());
+  const Json& card = gpus["adapters"][0];
+  EXPECT_EQ(card["name"], "Simulated Graphics Adapter");
+  EXPECT_EQ(card["vendor_id"], "10DE");
+  EXPECT_EQ(card["subsystem_id"], "145910DE");
+  EXPECT_EQ(card["dedicated_video_bytes"], kCardBytes);
+  EXPECT_EQ(card["driver_version"], "31.0.15.3699");
+  EXPECT_EQ(card["driver_date"], 1710374400);  // 2024-03-14
+  EXPECT_EQ(card["driver_provider"], "Simulated Graphics Inc.");
+  EXPECT_EQ(card["output_count"], 2);
+  EXPECT_EQ(card["outputs"], "\\\\.\\DISPLAY1 0,0 2560x1440; \\\\.\\DISPLAY2 2560,0 1920x1080");
+  EXPECT_TRUE(card["direct3d_level"].is_null());
+  EXPECT_EQ(gpus["adapters"][1]["software"], true);
+  EXPECT_EQ(report.flat["gpus.adapters.0.dedicated_video_bytes"], kCardBytes);
+  EXPECT_EQ(report.flat["gpus.largest_dedicated_video_mib"], 24576);
+  EXPECT_NE(report.text.find("24576.000 MiB"), std::string::npos);
+  EXPECT_NE(report.text.find("not reported: not asked for"), std::string::npos);
+}
+
+TEST_F(GpusReportTest, LevelsWhenThePlanAsks) {
+  GatherPlan plan;
+  plan.gpuLevels = true;
+  const Written report = Write(Gathered(plan));
+  const Json& card = report.json["gpus"]["adapters"][0];
+  EXPECT_EQ(card["direct3d_level"], "12.1");
+  EXPECT_EQ(card["vulkan_device"], "Simulated Graphics Adapter");
+  EXPECT_EQ(card["vulkan_api"], "1.3.277");
+  EXPECT_EQ(card["vulkan_driver"], "551.86.0.0");
+  EXPECT_TRUE(report.json["gpus"]["adapters"][1]["vulkan_api"].is_null());
+}
+
+TEST_F(GpusReportTest, TheCertifiedListMarksEachAdapter) {
+  GpuList list;
+  ASSERT_EQ(
+      ParseGpuList("1414,*render*,,software\n10DE,0x2230,31.0.15.3700,too new a minimum\n", "list.csv", list),
+      "");
+  GatherPlan plan;
+  plan.gpuList = &list;
+  Written report = Write(Gathered(plan));
+  EXPECT_EQ(report.json["gpus"]["adapters"][0]["certified"], false);
+  EXPECT_TRUE(report.json["gpus"]["adapters"][0]["certified_by"].is_null());
+  EXPECT_EQ(report.json["gpus"]["adapters"][1]["certified"], true);
+  EXPECT_EQ(report.json["gpus"]["adapters"][1]["certified_by"], "list.csv:1 software");
+  EXPECT_EQ(report.json["gpus"]["certified"], true);
+
+  list = GpuList();
+  ASSERT_EQ(ParseGpuList("10DE,0x2230,31.0.15.3699,\n", "list.csv", list), "");
+  report = Write(Gathered(plan));
+  EXPECT_EQ(report.json["gpus"]["adapters"][0]["certified_by"], "list.csv:1");
+}
+
+TEST_F(GpusReportTest, NoDxgiIsSaidOnce) {
+  machine.modules().Find(u"dxgi")->loadable = false;
+  const Written report = Write(Gathered());
+  EXPECT_TRUE(report.json["gpus"]["adapter_count"].is_null());
+  EXPECT_NE(report.text.find("not reported: no DXGI on this system (dxgi.dll)"), std::string::npos);
+}

@@ -66,12 +66,14 @@ void PrintCondition(const Json& condition, const char* key, const Json& previous
   const std::string at = "/processes/conditions/" + std::string(key);
   const Json& groups = condition["groups"];
   const std::pair<const char*, const char*> rows[] = {
-      {"dumpconfig", "dumpconfig.exe --json"},
+      {"dumpconfig", "dumpconfig.exe --json --skip gpus"},
       {"floor", "floor: the same facts by plain Win32 calls, in C"},
-      {"dumpconfig_skip_opengl", "dumpconfig.exe --json --skip opengl"},
+      {"dumpconfig_skip_opengl", "... --skip opengl"},
       {"floor_without_opengl", "floor without OpenGL"},
       {"dumpconfig_requirements", "dumpconfig.exe --json judging 100 rules"},
       {"dumpconfig_version", "dumpconfig.exe --version (no module call)"},
+      {"dumpconfig_gpus", "dumpconfig.exe --json, the GPUs too"},
+      {"dumpconfig_gpu_levels", "dumpconfig.exe --json --gpu-levels"},
       {"peers", "ipconfig /all, wmic cpu|os|nic|videocontroller get"},
       {"empty", "empty program"}};
   std::printf("    %-50s %10s %8s %5s\n", "", "median ms", "spread", "reps");
@@ -86,7 +88,9 @@ void PrintCondition(const Json& condition, const char* key, const Json& previous
                 {"skip_opengl_over_floor", "--skip opengl / floor without OpenGL", kFloorProcessGoal},
                 {"skip_opengl_over_peers", "--skip opengl / peers", kSkipPeersGoal},
                 {"requirements_over_dumpconfig", "with 100 rules / without", kRequirementsGoal},
-                {"dumpconfig_over_peers", "dumpconfig / peers", 0}};
+                {"dumpconfig_over_peers", "dumpconfig / peers", 0},
+                {"gpus_over_dumpconfig", "with the GPUs / without", 0},
+                {"gpu_levels_over_gpus", "--gpu-levels / without", 0}};
   for (const auto& ratio : ratios) {
     if (!condition["ratios"].contains(ratio.key)) continue;
     double value = condition["ratios"][ratio.key];
@@ -147,6 +151,21 @@ Json InProcess(const char* title, const char* key, const Json& measured, const J
                 Verdict(ratio, kFloorGoal).c_str(), Was(previous, Json::json_pointer(at), "%.3f").c_str());
     result.push_back(row);
   }
+  // What each GPU level adds to the reading of the adapters: a Direct3D device on each, a Vulkan
+  // instance; the module's against its floor's.
+  auto gpus = [&](const char* name) -> const Json* {
+    for (const Json& member : measured["members"])
+      if (member["name"] == name) return &member;
+    return nullptr;
+  };
+  if (const Json* base = gpus("gpus"))
+    for (const auto& [name, label] :
+         {std::pair<const char*, const char*>{"gpus_direct3d_level", "Direct3D device"},
+          {"gpus_vulkan_device", "Vulkan instance"}})
+      if (const Json* level = gpus(name))
+        std::printf("  GPU level, %-15s  module +%.4f ms, floor +%.4f ms\n", label,
+                    Median((*level)["module"]) - Median((*base)["module"]),
+                    Median((*level)["floor"]) - Median((*base)["floor"]));
   for (const Json& member : measured["members"])
     if (member.contains("calls") && !member["calls"].value("same_calls", true))
       for (const auto& [call, counts] : member["calls"]["differences"].items())

@@ -3,6 +3,7 @@
 // documented ones; only what the code calls is declared.
 #pragma once
 
+#include "platform/sim/win32/dxgi.h"  // the GPUs family
 #include "platform/sim/win32/errors.h"
 #include "platform/sim/win32/eventlog.h"
 #include "platform/sim/win32/files.h"

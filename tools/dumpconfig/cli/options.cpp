@@ -220,6 +220,16 @@ const std::vector<Option>& Table() {
       {"--probe-list", "", "FILE", "a file that lists file names, one a line",
        "describe each file that FILE names, one a line\n(UTF-8; blank lines and # comments are skipped)",
        [](Line& line, const std::string& path) { return ReadProbeList(path, line.options.probes); }},
+      Flag("--gpu-levels", &Options::gpuLevels,
+           "each adapter's Direct3D feature level and Vulkan\ndevice (a driver context each)"),
+      {"--gpu-list", "", "FILE", "a CSV file of certified graphics adapters",
+       "mark each adapter certified when a row of FILE\n(vendor id, device id or name pattern, "
+       "minimum\ndriver "
+       "version, note) names it",
+       [](Line& line, const std::string& path) {
+         line.options.gpuList = path;
+         return path.empty() ? std::string("--gpu-list needs a list file, not an empty name") : std::string();
+       }},
       ListOf("--fail-on", &Options::failOn, "CHECK", "a check", CheckNames(),
              "exit 1 when one of these checks fails;\nrepeatable, the lists add up"),
       FormatFlag(

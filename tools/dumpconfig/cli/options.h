@@ -26,6 +26,10 @@ struct Options {
   std::string language;          // of the remediation texts, as the rules write it ("de_DE")
   std::set<std::string> skip;    // sections to leave out
   bool eventLog = false;         // one event of the run in the Application log
+  // The GPUs family: the Direct3D and Vulkan levels, and the file of the certified list, read
+  // as the rules file is, when the report is made.
+  bool gpuLevels = false;
+  std::string gpuList;
   // dumpconfig merge PATH...: the stored reports of the files and folders given, and where the
   // web page of them goes.
   bool merge = false;

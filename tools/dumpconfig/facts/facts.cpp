@@ -164,6 +164,61 @@ const std::vector<Section> kSections = {
          {"date", T::DateTime, "Date", Unit::None, "the driver file's time"},
      },
      {}},
+    // The GPUs family: every adapter as DXGI lists it.
+    {"gpus",
+     "GPUs",
+     GatherGpus,
+     kNeedsPlan,
+     {
+         {"adapter_count", T::Int64, "Adapters", Unit::None,
+          "number of graphics adapters, software ones included"},
+         {"largest_dedicated_video_mib", T::Int64, "Largest video memory", Unit::MiB,
+          "the most dedicated video memory of a hardware adapter, in whole MiB"},
+         {"certified", T::Boolean, "Certified", Unit::None,
+          "whether an adapter is on the --gpu-list with a driver at least its minimum"},
+     },
+     {{"adapters",
+       nullptr,
+       IsIndex,
+       {
+           {"name", T::String, "Name", Unit::None, "the adapter's name"},
+           {"vendor_id", T::String, "Vendor", Unit::None, "the PCI vendor id, four hexadecimal digits"},
+           {"device_id", T::String, "Device", Unit::None, "the PCI device id, four hexadecimal digits"},
+           {"subsystem_id", T::String, "Subsystem", Unit::None,
+            "the PCI subsystem id, eight hexadecimal digits"},
+           {"revision", T::String, "Revision", Unit::None, "the PCI revision, hexadecimal"},
+           {"software", T::Boolean, "Software", Unit::None, "whether the adapter renders in software"},
+           {"dedicated_video_bytes", T::Int64, "Video memory", Unit::Bytes,
+            "dedicated video memory in bytes"},
+           {"dedicated_system_bytes", T::Int64, "Dedicated system memory", Unit::Bytes,
+            "system memory dedicated to the adapter, in bytes"},
+           {"shared_system_bytes", T::Int64, "Shared system memory", Unit::Bytes,
+            "system memory the adapter may share, in bytes"},
+           {"driver_version", T::Version, "Driver version", Unit::None,
+            "the user-mode driver's version a.b.c.d"},
+           {"driver_date", T::DateTime, "Driver date", Unit::None, "the date of the adapter's driver key"},
+           {"driver_provider", T::String, "Driver provider", Unit::None,
+            "the provider of the adapter's driver"},
+           {"driver_key", T::String, "Driver key", Unit::None,
+            "the adapter's key under the display class, and how it was found"},
+           {"output_count", T::Int64, "Outputs", Unit::None,
+            "number of outputs (monitors) the adapter drives"},
+           {"outputs", T::String, "Output devices", Unit::None,
+            "each output's device name and desktop rectangle, \\\\.\\DISPLAY1 0,0 2560x1440"},
+           {"certified", T::Boolean, "Certified", Unit::None,
+            "whether a row of the --gpu-list names the adapter and its driver is at least the row's minimum"},
+           {"certified_by", T::String, "Certified by", Unit::None,
+            "the --gpu-list row that certifies it: FILE:LINE note"},
+           {"direct3d_level", T::Version, "Direct3D level", Unit::None,
+            "the highest Direct3D feature level a device is made for, 12.1 for 12_1 (with --gpu-levels)"},
+           {"vulkan_device", T::String, "Vulkan device", Unit::None,
+            "the adapter's Vulkan physical device (with --gpu-levels)"},
+           {"vulkan_api", T::Version, "Vulkan API", Unit::None,
+            "the Vulkan device's API version (with --gpu-levels)"},
+           {"vulkan_driver", T::Version, "Vulkan driver", Unit::None,
+            "the Vulkan driver's version as its vendor writes it (with --gpu-levels)"},
+       },
+       "name"}}},
     {"opengl",
      "OpenGL",
      GatherOpenGL,
@@ -444,6 +499,12 @@ std::optional<SettingRef> TakeApart(std::string_view name, bool anyRow) {
 std::optional<SettingRef> ResolveSettingName(std::string_view name) { return TakeApart(name, false); }
 
 std::optional<SettingRef> SettingOfAnyRow(std::string_view name) { return TakeApart(name, true); }
+
+bool CostsADriverContext(const SettingRef& setting) {
+  if (std::string_view(setting.section->key) != "gpus" || setting.table == nullptr) return false;
+  const std::string_view column = setting.fact->key;
+  return column == "direct3d_level" || column.compare(0, 7, "vulkan_") == 0;
+}
 
 std::vector<std::string> ClosestSettingNames(std::string_view name, std::size_t count) {
   // A table's settings are offered with the row the name seems to mean, when it starts like them

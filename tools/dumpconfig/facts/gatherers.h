@@ -13,6 +13,8 @@ void GatherSystem(GatherContext& context, SectionValues& system);
 void GatherDisplay(GatherContext& context, SectionValues& display);
 void GatherVideoAdapter(GatherContext& context, SectionValues& adapter);
 void GatherDisplayDriver(GatherContext& context, SectionValues& driver);
+// The GPUs family; the levels only when the plan asks for them.
+void GatherGpus(GatherContext& context, SectionValues& gpus);
 void GatherOpenGL(GatherContext& context, SectionValues& opengl);
 void GatherRuntimeDlls(GatherContext& context, SectionValues& dlls);
 void GatherNetwork(GatherContext& context, SectionValues& network);

@@ -164,6 +164,11 @@ void WritePrometheus(const Model& model, const Judgement* judgement, std::ostrea
         const Table& declared = *table.table;
         const std::string rowLabel = declared.rowKey != nullptr ? declared.rowKey : "index";
         PrometheusGauges::Labels texts = {{rowLabel, row.key}};
+        // The row's gauges carry its key, and the text of its label column where it declares one.
+        PrometheusGauges::Labels rowLabels = {{rowLabel, row.key}};
+        if (declared.labelColumn != nullptr)
+          if (const Value& label = row.Cell(declared.labelColumn).value; !IsAbsent(label))
+            rowLabels.push_back({declared.labelColumn, Plain(label)});
         for (std::size_t at = 0; at < declared.columns.size(); ++at) {
           const Fact& column = declared.columns[at];
           const Value& value = row.cells[at].value;
@@ -172,7 +177,7 @@ void WritePrometheus(const Model& model, const Judgement* judgement, std::ostrea
             texts.push_back({column.key, Plain(value)});
           } else {
             const Gauge gauge = GaugeOf(section, &declared, column);
-            gauges.Add(gauge.name, gauge.help, {{rowLabel, row.key}}, *Sample(value, gauge.scale));
+            gauges.Add(gauge.name, gauge.help, rowLabels, *Sample(value, gauge.scale));
           }
         }
         if (texts.size() > 1) {

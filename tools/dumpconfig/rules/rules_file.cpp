@@ -439,4 +439,11 @@ void WriteRulesFaults(const std::string& error, std::ostream& err) {
   }
 }
 
+bool NamesDriverContextSetting(const RulesFile& rules) {
+  return std::any_of(rules.rules.begin(), rules.rules.end(), [](const Rule& rule) {
+    std::optional<SettingRef> setting = ResolveSettingName(rule.settingName);
+    return setting && CostsADriverContext(*setting);
+  });
+}
+
 }  // namespace dumpconfig
