@@ -304,13 +304,19 @@ TEST(Dumpconfig, RequirementsDecideTheExitCodeAndSayWhatFailed) {
   EXPECT_EQ(lines[2],
             "dumpconfig: requirement display_driver.date GreaterEquals 2024-01-01 failed: found "
             "2019-12-01T00:00:00Z");
-  EXPECT_NE(run.out.find("Requirements of " + cad + ": 3 of 14 rules fail"), std::string::npos);
+  EXPECT_NE(run.out.find("Requirements of " + cad + ": 3 of 15 rules fail"), std::string::npos);
   // A card of 4 GiB less a page has less than the rule's 4096 MiB.
   const Outcome small = Dumpconfig({"--requirements", cad}, "video.memory_bytes = 4294963200\n");
   EXPECT_NE(
       small.err.find("requirement gpus.largest_dedicated_video_mib GreaterEquals 4096 failed: found 4095"),
       std::string::npos)
       << small.err;
+  // The system drive is asked by its role, whatever its letter.
+  const Outcome full = Dumpconfig({"--requirements", cad}, "drives.system_free_bytes = 1073741824\n");
+  EXPECT_NE(full.err.find(
+                "requirement drives.system_free_bytes GreaterEquals 53687091200 failed: found 1073741824"),
+            std::string::npos)
+      << full.err;
 
   const std::string fit =
       "memory.physical_bytes = 68719476736\nprocessor.mhz = 3600\nvideo.memory_bytes = 8589934592\n";
@@ -318,7 +324,7 @@ TEST(Dumpconfig, RequirementsDecideTheExitCodeAndSayWhatFailed) {
   const Outcome json = Dumpconfig({"--json", "--requirements", cad, "--fail-on", "memory"}, fit);
   const nlohmann::json requirements = nlohmann::json::parse(json.out)["requirements"];
   EXPECT_EQ(requirements["passed"], false);
-  EXPECT_EQ(requirements["rules"].size(), 14u);
+  EXPECT_EQ(requirements["rules"].size(), 15u);
   EXPECT_EQ(requirements["rules"][0]["verdict"], "pass");
   EXPECT_EQ(requirements["rules"][9]["verdict"], "fail");
   EXPECT_EQ(requirements["rules"][9]["found"], 1575158400);
