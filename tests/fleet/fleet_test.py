@@ -40,6 +40,11 @@ WORKSTATIONS = {
 # a copy of cad-02's report under that name.
 NON_LATIN = "\u0441\u0442\u0430\u043d\u0446\u0438\u044f-06 \u5de5\u4f5c"
 
+# The CSV's columns as the report declares them, one quoted name a line.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "dumpconfig", "facts",
+                       "csv_columns.inc"), encoding="utf-8") as declared:
+    CSV_COLUMNS = re.findall(r'^"([^"]+)",$', declared.read(), re.M)
+
 RULES = {"Rules": [
     {"SettingName": setting, "Operator": "GreaterEquals", "DataType": data_type, "Operand": operand,
      "MoreInfoUrl": "https://example.com/requirements",
@@ -132,20 +137,8 @@ class Fleet(unittest.TestCase):
         rows = list(csv.reader(io.StringIO(out, newline="")))
         header, rows = rows[0], rows[1:]
         # Spreadsheets and appended files (--no-header) find a setting by its place: the columns
-        # stay as they are, and a new setting goes at the end of the sections' facts.
-        self.assertEqual(header, [
-            "host", "generated", "memory.physical_mib", "memory.virtual_mib", "memory.paging_mib", "memory.check",
-            "memory.found_bytes", "memory.required_bytes", "processor.description", "processor.count",
-            "processor.clock_mhz", "processor.vendor", "processor.check", "processor.reference", "processor.found",
-            "system.host_name", "system.os_level", "system.os_version", "system.os_build", "system.locale",
-            "display.horizontal_resolution", "display.vertical_resolution", "display.refresh_rate_hz",
-            "display.planes", "display.bits_per_pixel", "display.colour_table_entries", "display.colour_resolution",
-            "video_adapter.adapter", "video_adapter.bios", "video_adapter.chip_type", "video_adapter.dac_type",
-            "video_adapter.memory_mib", "display_driver.image_path", "display_driver.file",
-            "display_driver.product_version", "display_driver.file_version", "display_driver.fixed_file_version",
-            "display_driver.version", "display_driver.date", "opengl.check", "opengl.required", "opengl.found",
-            "runtime_dlls.reference_count", "network.path", "network.status", "network.address_found",
-            "network.adapter_count", "environment.count"])
+        # are the declared ones, in their declared order (the unit tests pin it).
+        self.assertEqual(header, ["host", "generated"] + CSV_COLUMNS)
         self.assertEqual(sorted(row[0] for row in rows), self.hosts)
         for row in rows:
             cells = dict(zip(header, row))
@@ -163,6 +156,9 @@ class Fleet(unittest.TestCase):
     def test_json_holds_a_summary_and_every_report(self):
         _, out, _ = self.merge("--format", "json")
         merged = json.loads(out)
+        # It says what it is, as a machine's report does, and is no report a merge takes.
+        self.assertEqual((merged["report"]["schema"], merged["report"]["kind"]), (1, "fleet"))
+        self.assertRegex(merged["report"]["generated"], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$")
         summary = merged["summary"]
         self.assertEqual(summary["machines"], 6)
         self.assertEqual(summary["superseded"], 1)

@@ -76,8 +76,9 @@ TEST_F(DumpconfigOptions, EachUsageErrorIsOneLineNamingTheOptionAndWhatItWants) 
       {{"--fail-on"}, "--fail-on needs a check: memory, processor, opengl, dlls or network"},
       {{"--fail-on", "disks"},
        "--fail-on needs a check: memory, processor, opengl, dlls or network; \"disks\" is not one of them"},
-      {{"--fail-on=memory,Dlls"},
-       "--fail-on needs a check: memory, processor, opengl, dlls or network; \"Dlls\" is not one of them"},
+      {{"--fail-on=memory,memry"},
+       "--fail-on needs a check: memory, processor, opengl, dlls or network; \"memry\" is not one of them "
+       "(did you mean memory?)"},
       {{"--fail-on", ""},
        "--fail-on needs a check: memory, processor, opengl, dlls or network; the list is empty"},
       {{"--fail-on", "memory,"},
@@ -86,6 +87,11 @@ TEST_F(DumpconfigOptions, EachUsageErrorIsOneLineNamingTheOptionAndWhatItWants) 
       {{"--format", "xml"},
        "--format needs a form of the report: text, json, flat, csv or prometheus; \"xml\" is not one of "
        "them"},
+      {{"--format", "jsn"},
+       "--format needs a form of the report: text, json, flat, csv or prometheus; \"jsn\" is not one of "
+       "them (did you mean json?)"},
+      {{"--format=Prometheus", "--json"},
+       "--format prometheus and --json are two forms of the report: give one"},
       {{"--json", "--format", "csv"}, "--json and --format csv are two forms of the report: give one"},
       {{"--flat", "--json"}, "--flat and --json are two forms of the report: give one"},
       {{"--no-header"}, "--no-header is for --format csv"},
@@ -223,6 +229,11 @@ TEST_F(DumpconfigOptions, ProbeListErrorsNameTheFileAndTheLine) {
       {"# one\nmsvcrt.dll \n",
        " line 2 \"msvcrt.dll \": the name ends in a blank or a dot, which the system drops, naming another "
        "file"},
+      {"a.dll\n  msvcrt.dll\n",
+       " line 2 \"  msvcrt.dll\": the name begins with a blank, which no file of the system directory does"},
+      {"a.dll\n\tmsvcrt.dll\n",
+       " line 2 \"\\x09msvcrt.dll\": the name begins with a blank, which no file of the system directory "
+       "does"},
       {"a.dll\n\xff.dll\n", " line 2 \"\\xFF.dll\": the name is not UTF-8 text"},
       {"a.dll\nb.dll\ndrivers\n",
        " line 3 \"drivers\": the system directory holds a directory of that name, not a file"},
@@ -255,6 +266,35 @@ TEST_F(DumpconfigOptions, FailOnListsAddUp) {
   Parsed parsed = Parse({"--fail-on", "memory", "--fail-on=dlls,network", "--fail-on", "memory"});
   ASSERT_EQ(parsed.exitCode, std::nullopt) << parsed.err;
   EXPECT_EQ(parsed.options.failOn, (std::set<std::string>{"memory", "dlls", "network"}));
+}
+
+// The names of forms, checks and sections are taken in any case, and stand as they are declared.
+TEST_F(DumpconfigOptions, ValuesAreNamesInAnyCaseAndAMistypedOneGetsTheNearest) {
+  Parsed parsed = Parse({"--format", "JSON", "--fail-on", "Memory,DLLS", "--skip", "Display,environment"});
+  ASSERT_EQ(parsed.exitCode, std::nullopt) << parsed.err;
+  EXPECT_STREQ(parsed.options.form->name, "json");
+  EXPECT_EQ(parsed.options.failOn, (std::set<std::string>{"memory", "dlls"}));
+  EXPECT_EQ(parsed.options.skip, (std::set<std::string>{"display", "environment"}));
+  EXPECT_STREQ(Parse({"merge", "reports", "--format=CSV"}).options.form->name, "csv");
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::string ending;  // of the message, before the pointer to --help
+  } mistyped[] = {
+      {{"--skip", "displya"}, "\"displya\" is not one of them (did you mean display?)"},
+      {{"--skip", "memory,PROBE"}, "\"PROBE\" is not one of them (did you mean probes?)"},
+      {{"--skip", "disks"}, "\"disks\" is not one of them"},
+      {{"--fail-on", "OpenGl4"}, "\"OpenGl4\" is not one of them (did you mean opengl?)"},
+      {{"merge", "reports", "--format", "Prometheus"},
+       "dumpconfig merge writes text, json or csv, not prometheus"},
+  };
+  for (const auto& c : mistyped) {
+    const std::string err = Parse(c.arguments).err;
+    const std::string ending = c.ending + kTail;
+    EXPECT_TRUE(err.size() > ending.size() &&
+                err.compare(err.size() - ending.size(), ending.size(), ending) == 0)
+        << err;
+  }
 }
 
 TEST_F(DumpconfigOptions, HelpWinsAndNamesTheUnknownOptionsBesideIt) {
@@ -308,6 +348,30 @@ TEST(DumpconfigText, WindowsArgumentsReachTheToolUnchanged) {
   }
   for (const char* bad : {"\xff", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xf4\x90\x80\x80", "a\x80"})
     EXPECT_FALSE(dumpconfig::DecodeUtf8(bad).has_value()) << dumpconfig::Printable(bad);
+}
+
+// What a terminal would obey or hide is shown escaped; every other character as it is.
+TEST(DumpconfigText, TerminalViewsShowWhatWouldDriveOrDisguiseThem) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"ws\x1b[2J", "ws\\x1B[2J"},  // ESC: a control sequence
+      {"ws\xc2\x9b"
+       "2J",
+       "ws\\u009B2J"},                            // CSI, the C1 form of ESC [
+      {"\xe2\x80\xaegnp.exe", "\\u202Egnp.exe"},  // RIGHT-TO-LEFT OVERRIDE
+      {"a\xe2\x81\xa6"
+       "b\xe2\x81\xa9",
+       "a\\u2066b\\u2069"},                                                      // an isolate and its end
+      {"\xe2\x80\x8fws\xe2\x80\x8b", "\\u200Fws\\u200B"},                        // a mark, a zero-width space
+      {"ws\xe2\x80\xa8two", "ws\\u2028two"},                                     // a line separator
+      {"\xef\xbb\xbfws", "\\uFEFFws"},                                           // a byte order mark
+      {"ws\xf3\xa0\x80\x81", "ws\\U000E0001"},                                   // a language tag
+      {"caf\xc3\xa9 \xe6\x97\xa5\xd7\x90", "caf\xc3\xa9 \xe6\x97\xa5\xd7\x90"},  // letters of any script
+      {"ws\xff", "ws\\xFF"},                                                     // not UTF-8
+  };
+  for (const auto& c : cases) EXPECT_EQ(dumpconfig::Printable(c.text), c.shown) << c.shown;
 }
 
 }  // namespace

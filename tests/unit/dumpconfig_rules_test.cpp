@@ -166,6 +166,16 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
       {"not UTF-8", "{\"Rules\": [\"\xff\"]}", "1:13: jsonFileInvalid: not JSON"},
       {"member twice", "{\"Rules\": [], \"Rules\": []}",
        "1:15: jsonFileInvalid: not JSON: the member \"Rules\" is given twice"},
+      // Refused where the level past the limit opens, before anything is built of it: 40,000
+      // levels once overflowed the stack while the rule was copied.
+      {"nested past the limit", "{\"Rules\": " + std::string(64, '[') + std::string(64, ']') + "}",
+       "1:74: jsonFileInvalid: nested deeper than 64 levels"},
+      {"nested 40,000 deep in an operand",
+       File({"{\"SettingName\": \"processor.count\", \"Operand\": " + std::string(40000, '[') + "}"}),
+       "2:110: jsonFileInvalid: nested deeper than 64 levels"},
+      {"brackets in a string do not nest",
+       File({RuleJson("processor.count", "IsEquals", "String", "\"" + std::string(100, '[') + "\\\"\"")}),
+       "2:74: datatypeNotSupported"},
       {"not an object", "[1]", "1:1: jsonFileInvalid"},
       {"no rules", "{\"rules\": []}", "1:1: rulesMissing: the object has no \"Rules\" (there is \"rules\""},
       {"empty rules", "{\"Rules\": []}", "1:11: rulesMissing"},

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,25 @@ TEST(FleetOutputPath, HostFillsThePatternAndStaysOneFileName) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(dumpconfig::OutputPath(c.pattern, c.host), c.path) << c.pattern << " " << c.host;
+}
+
+// Windows opens a device for these names wherever they stand, with any extension: a host so
+// named would never get its report written.
+TEST(FleetOutputPath, HostNamedAfterADeviceNamesAFile) {
+  std::vector<std::string> devices = {"CON", "PRN", "AUX", "NUL"};
+  for (const char* kind : {"COM", "LPT"})
+    for (char digit = '1'; digit <= '9'; ++digit) devices.push_back(kind + std::string(1, digit));
+  for (const std::string& device : devices) {
+    std::string lower = device;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(dumpconfig::OutputPath("out/{host}.json", device), "out/" + device + "_.json");
+    EXPECT_EQ(dumpconfig::OutputPath("out/{host}.json", lower + ".corp"), "out/" + lower + "_.corp.json");
+  }
+  // A superscript digit is a device too; a longer name or a name that only begins so is not.
+  EXPECT_EQ(dumpconfig::OutputPath("{host}.json", "COM\xc2\xb9"), "COM\xc2\xb9_.json");
+  EXPECT_EQ(dumpconfig::OutputPath("{host}.json", "COM10"), "COM10.json");
+  EXPECT_EQ(dumpconfig::OutputPath("{host}.json", "CONSOLE"), "CONSOLE.json");
+  EXPECT_EQ(dumpconfig::OutputPath("{host}.json", "ws-nul"), "ws-nul.json");
 }
 
 TEST(FleetOutputPath, TemporaryFileIsHiddenBesideTheReport) {

@@ -3,11 +3,15 @@
 // fleet tests.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 
+#include "tools/dumpconfig/fleet/columns.h"
 #include "tools/dumpconfig/fleet/csv.h"
 #include "tools/dumpconfig/fleet/digest.h"
+#include "tools/dumpconfig/fleet/fleet_writers.h"
 #include "tools/dumpconfig/fleet/html_page.h"
 #include "tools/dumpconfig/fleet/prometheus.h"
 
@@ -39,6 +43,30 @@ TEST(FleetCsv, FieldsAreQuotedAsTheRfcSays) {
   std::ostringstream out;
   dumpconfig::WriteCsvRecord(out, {{"a", true}, {"b,c", true}, {"", false}});
   EXPECT_EQ(out.str(), "a,\"b,c\",\r\n");
+}
+
+// Spreadsheets and appended files find a setting by its place: the header of an earlier release
+// (csv_header_pinned.csv) is where it was, every fact of a section has one column, and a new one
+// can only come after.
+TEST(FleetCsv, ColumnsKeepTheirPlacesAndEveryFactHasOne) {
+  std::ifstream file(CSV_HEADER_PINNED);
+  std::string pinned;
+  ASSERT_TRUE(std::getline(file, pinned)) << CSV_HEADER_PINNED;
+  std::ostringstream out;
+  dumpconfig::WriteCsvHeader(nullptr, out);
+  const std::string header = out.str().substr(0, out.str().size() - 2);  // without its CRLF
+  EXPECT_EQ(header.substr(0, pinned.size()), pinned) << "a column moved: append new ones to csv_columns.inc";
+  EXPECT_TRUE(header.size() == pinned.size() || header[pinned.size()] == ',') << header;
+
+  std::map<std::string, int> columns;
+  for (const dumpconfig::Column& column : dumpconfig::FixedColumns()) ++columns[column.name];
+  EXPECT_EQ(dumpconfig::FixedColumns().size(), dumpconfig::kCsvColumns.size())
+      << "csv_columns.inc names a setting that is no fact of a section";
+  for (const dumpconfig::Section& section : dumpconfig::kSections)
+    for (const dumpconfig::Fact& fact : section.facts) {
+      const std::string name = dumpconfig::SettingName(section, nullptr, fact, "");
+      EXPECT_EQ(columns[name], 1) << name << ": append it once to csv_columns.inc";
+    }
 }
 
 TEST(FleetPrometheus, NamesEscapesAndValues) {

@@ -81,11 +81,17 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   Put("notjson.json", "hello, world");
   Put("overflow.json", Report("ws6", "2026-01-01T00:00:00Z", ",\"memory\":{\"physical_mib\":1e400}"));
   Put("array.json", "[1, 2]");
+  Put("deep.json", Report("ws7", "2026-01-01T00:00:00Z",
+                          ",\"memory\":" + std::string(100000, '[') + std::string(100000, ']')));
   Put("schema.json", Report("ws3", "2026-01-01T00:00:00Z", "", 99));
   Put("nohost.json", Report("", "2026-01-01T00:00:00Z"));
   Put("badtime.json", Report("ws4", "yesterday"));
   Put("misfit.json", Report("ws5", "2026-01-01T00:00:00Z", ",\"memory\":{\"physical_mib\":\"lots\"}"));
   Put("huge.json", std::string(16 << 20, ' ') + whole);  // read no further than a report can be long
+  // A merge written into the folder of the reports it merged.
+  Put("fleet.json",
+      "{\"report\": {\"schema\": 1, \"kind\": \"fleet\", \"generated\": \"2026-01-01T00:00:00Z\"}, "
+      "\"summary\": {}, \"machines\": []}");
   Put("readme.txt", "not looked at");
   Put(".ws1.json.12-0.tmp", whole.substr(0, 10));  // a writer at work
 
@@ -97,7 +103,8 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   EXPECT_EQ(_Kept, expected);
   const std::vector<std::pair<std::string, SkipReason>> skipped = {
       {"gone.json", SkipReason::Unreadable},    {"array.json", SkipReason::NotAReport},
-      {"badtime.json", SkipReason::NotAReport}, {"empty.json", SkipReason::Torn},
+      {"badtime.json", SkipReason::NotAReport}, {"deep.json", SkipReason::NotJson},
+      {"empty.json", SkipReason::Torn},         {"fleet.json", SkipReason::NotAReport},
       {"huge.json", SkipReason::NotAReport},    {"misfit.json", SkipReason::NotAReport},
       {"nohost.json", SkipReason::NotAReport},  {"notjson.json", SkipReason::NotJson},
       {"overflow.json", SkipReason::NotJson},   {"schema.json", SkipReason::OtherSchema},
@@ -109,10 +116,13 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
     EXPECT_EQ(fs::path(read.skipped[i].path).filename(), skipped[i].first);
     EXPECT_EQ(read.skipped[i].reason, skipped[i].second);
   }
-  EXPECT_EQ(read.skipped[4].detail, "it is larger than 16 MiB");
-  EXPECT_EQ(read.skipped[5].detail, "memory.physical_mib is not a number");
-  EXPECT_EQ(read.skipped[8].detail, "a number too large to read");
-  EXPECT_EQ(read.skipped[9].detail,
+  EXPECT_EQ(read.skipped[3].detail.substr(read.skipped[3].detail.find(':')),
+            ": nested deeper than 64 levels");
+  EXPECT_EQ(read.skipped[5].detail, "a merge of many reports, not one machine's report");
+  EXPECT_EQ(read.skipped[6].detail, "it is larger than 16 MiB");
+  EXPECT_EQ(read.skipped[7].detail, "memory.physical_mib is not a number");
+  EXPECT_EQ(read.skipped[10].detail, "a number too large to read");
+  EXPECT_EQ(read.skipped[11].detail,
             "schema 99, this dumpconfig reads schema " + std::to_string(dumpconfig::kSchema));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 
 #include "tools/dumpconfig/cli/probe_list.h"
 #include "tools/dumpconfig/facts/checks.h"
@@ -11,9 +12,6 @@
 #include "tools/dumpconfig/text/text_encoding.h"
 
 namespace dumpconfig {
-
-const std::vector<std::string> kFormats = {"text", "json", "flat", "csv", "prometheus"};
-const std::vector<std::string> kMergeFormats = {"text", "json", "csv"};
 
 namespace {
 
@@ -55,18 +53,18 @@ Option Flag(std::string name, bool Options::*field, std::string help) {
 }
 
 // Sets the form of the report; a second option that names another form contradicts the first.
-std::string ChooseFormat(Line& line, const std::string& format, const std::string& by) {
-  if (!line.formatBy.empty() && line.options.format != format)
+std::string ChooseFormat(Line& line, const ReportForm& form, const std::string& by) {
+  if (!line.formatBy.empty() && line.options.form != &form)
     return line.formatBy + " and " + by + " are two forms of the report: give one";
-  line.options.format = format;
+  line.options.form = &form;
   line.formatBy = by;
   return {};
 }
 
 // A flag that is a short form of --format.
-Option FormatFlag(std::string name, std::string format, std::string help, Scope scope) {
+Option FormatFlag(std::string name, const char* format, std::string help, Scope scope) {
   return In(scope, {name, "", "", "", std::move(help), [name, format](Line& line, const std::string&) {
-                      return ChooseFormat(line, format, name);
+                      return ChooseFormat(line, *FindForm(format), name);
                     }});
 }
 
@@ -98,6 +96,54 @@ std::string Choices(const std::vector<std::string>& names) {
   return text;
 }
 
+// A value that is none of `names`, with the one it comes nearest to.
+std::string NoneOf(const std::string& value, const std::vector<std::string>& names) {
+  const std::string near = NearestName(value, names);
+  return Quoted(value) + " is not one of them" + (near.empty() ? "" : " (did you mean " + near + "?)");
+}
+
+// The name of `names` that `value` is, in any case; empty when none.
+std::string Named(const std::string& value, const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (SameIgnoringCase(value, name)) return name;
+  return {};
+}
+
+std::vector<std::string> FormNames(bool merge) {
+  std::vector<std::string> names;
+  for (const ReportForm& form : kForms)
+    if (!merge || form.fleet != nullptr) names.push_back(form.name);
+  return names;
+}
+
+// A help text in lines of up to the width the options' help texts take, broken between words;
+// "\n" breaks a line too.
+std::string Wrapped(const std::string& text) {
+  constexpr std::size_t kWidth = 45;
+  std::string wrapped;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!wrapped.empty()) wrapped += '\n';
+    std::size_t lineStart = wrapped.size();
+    std::istringstream words(line);
+    for (std::string word; words >> word; wrapped += word) {
+      if (wrapped.size() == lineStart) continue;
+      const bool fits = wrapped.size() - lineStart + 1 + word.size() <= kWidth;
+      wrapped += fits ? ' ' : '\n';
+      if (!fits) lineStart = wrapped.size();
+    }
+  }
+  return wrapped;
+}
+
+// What --format says of the forms: "the report as text, json, flat (one line of JSON), ...;
+// merge writes text, json or csv".
+std::string FormsHelp() {
+  std::vector<std::string> described;
+  for (const ReportForm& form : kForms) described.push_back(form.description);
+  return Wrapped("the report as " + Choices(described) + ";\nmerge writes " + Choices(FormNames(true)));
+}
+
 // An option whose value is a comma-separated list of `choices`; repeated, its lists add up.
 Option ListOf(std::string name, std::set<std::string> Options::*field, const std::string& item,
               const std::string& itemInWords, const std::vector<std::string>& choices, std::string help) {
@@ -110,9 +156,9 @@ Option ListOf(std::string name, std::set<std::string> Options::*field, const std
       std::size_t comma = list.find(',', start);
       std::string entry = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
       if (entry.empty()) return complaint + "the list " + Quoted(list) + " has an empty entry";
-      if (std::find(choices.begin(), choices.end(), entry) == choices.end())
-        return complaint + Quoted(entry) + " is not one of them";
-      (line.options.*field).insert(entry);
+      const std::string named = Named(entry, choices);
+      if (named.empty()) return complaint + NoneOf(entry, choices);
+      (line.options.*field).insert(named);
       if (comma == std::string::npos) return std::string();
       start = comma + 1;
     }
@@ -136,14 +182,13 @@ std::vector<std::string> SectionNames() {
 const std::vector<Option>& Table() {
   static const std::vector<Option> table = {
       In(Scope::Both,
-         {"--format", "", "FORMAT", "a form of the report: " + Choices(kFormats),
-          "the report as text, json, flat (one line of\nJSON), csv (a header line and a row) or\n"
-          "prometheus (the text exposition format);\nmerge writes text, json or csv",
+         {"--format", "", "FORMAT", "a form of the report: " + Choices(FormNames(false)), FormsHelp(),
           [](Line& line, const std::string& format) {
-            if (std::find(kFormats.begin(), kFormats.end(), format) == kFormats.end())
-              return "--format needs a form of the report: " + Choices(kFormats) + "; " + Quoted(format) +
-                     " is not one of them";
-            return ChooseFormat(line, format, "--format " + format);
+            const ReportForm* form = FindForm(format);
+            if (form == nullptr)
+              return "--format needs a form of the report: " + Choices(FormNames(false)) + "; " +
+                     NoneOf(format, FormNames(false));
+            return ChooseFormat(line, *form, "--format " + std::string(form->name));
           }}),
       FormatFlag("--json", "json", "the report as one JSON document (UTF-8);\n--format json", Scope::Both),
       Flag("--env", &Options::environment, "list the environment variables, one a row"),
@@ -206,25 +251,11 @@ const Option* Find(const std::string& name) {
   return nullptr;
 }
 
-// The option a mistyped name most likely meant: within two edits, or begun by it; else empty.
-std::string NearestName(const std::string& typed) {
-  std::string best;
-  std::size_t bestDistance = 3;
-  for (const Option& option : Table()) {
-    std::size_t distance = EditDistance(typed, option.name);
-    if (typed.size() >= 4 && option.name.compare(0, typed.size(), typed) == 0)
-      distance = std::min<std::size_t>(distance, 2);
-    if (distance < bestDistance) {
-      best = option.name;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
 // The message about an argument that is no option, with the option it comes nearest to.
 std::string Unknown(const std::string& what, const std::string& nearTo) {
-  std::string near = NearestName(nearTo);
+  std::vector<std::string> names;
+  for (const Option& option : Table()) names.push_back(option.name);
+  std::string near = NearestName(nearTo, names);
   return what + (near.empty() ? "" : " (did you mean " + near + "?)");
 }
 
@@ -363,10 +394,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
                        ", which --skip leaves out");
   }
   const Options& given = line.options;
-  if (given.merge &&
-      std::find(kMergeFormats.begin(), kMergeFormats.end(), given.format) == kMergeFormats.end())
-    errors.push_back("dumpconfig merge writes " + Choices(kMergeFormats) + ", not " + given.format);
-  if (given.noHeader && given.format != "csv") errors.push_back("--no-header is for --format csv");
+  if (given.merge && given.form->fleet == nullptr)
+    errors.push_back("dumpconfig merge writes " + Choices(FormNames(true)) + ", not " + given.form->name);
+  if (given.noHeader && given.form != FindForm("csv")) errors.push_back("--no-header is for --format csv");
   if (given.merge && given.paths.empty())
     errors.push_back("dumpconfig merge needs the files or folders of the reports to merge");
   if (!errors.empty()) {

@@ -8,18 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/dumpconfig/cli/forms.h"
 #include "tools/dumpconfig/facts/probe_names.h"
 
 namespace dumpconfig {
 
-// The forms of the report (kFormats), and those a merge of many reports writes (kMergeFormats).
-extern const std::vector<std::string> kFormats;
-extern const std::vector<std::string> kMergeFormats;
-
 struct Options {
-  std::string format = "text";  // one of kFormats; --json and --flat name two of them
-  std::string output;           // the file the report goes to, whole or not at all; {host}: the host
-  bool noHeader = false;        // CSV rows without their header line, for appending
+  const ReportForm* form = &kForms.front();  // --json and --flat name two of them
+  std::string output;     // the file the report goes to, whole or not at all; {host}: the host
+  bool noHeader = false;  // CSV rows without their header line, for appending
   bool environment = false;
   std::vector<Probe> probes;     // files of the system directory to describe, in the order given
   std::set<std::string> failOn;  // checks whose failure makes the exit code 1

@@ -45,6 +45,9 @@ std::string ReadProbeList(const std::string& path, std::vector<Probe>& probes) {
     if (first == std::string_view::npos || line[first] == '#') continue;
     Probe probe{
         std::string(line), {}, "--probe-list " + Quoted(path) + " line " + std::to_string(number), false};
+    // A blank before the name would be part of it, and no file of the system directory begins so.
+    if (first != 0)
+      return ProbeError(probe, "the name begins with a blank, which no file of the system directory does");
     if (std::string problem = ProbeNameProblem(probe.name, probe.latin1); !problem.empty())
       return ProbeError(probe, problem);
     probes.push_back(std::move(probe));

@@ -1,73 +1,33 @@
 #include "tools/dumpconfig/command/run.h"
 
-#include <chrono>
-#include <sstream>
-
 #include "QORDumpConfig.h"
 #include "tools/dumpconfig/facts/checks.h"
 #include "tools/dumpconfig/facts/shown.h"
-#include "tools/dumpconfig/fleet/files.h"
-#include "tools/dumpconfig/fleet/fleet_writers.h"
 #include "tools/dumpconfig/fleet/host_name.h"
 #include "tools/dumpconfig/fleet/output.h"
+#include "tools/dumpconfig/fleet/requirements.h"
 #include "tools/dumpconfig/gather/gather.h"
-#include "tools/dumpconfig/rules/language.h"
 #include "tools/dumpconfig/rules/rules.h"
 #include "tools/dumpconfig/text/text_encoding.h"
-#include "tools/dumpconfig/writers/writers.h"
 
 namespace dumpconfig {
 
-namespace {
-
-DateTime Now() {
-  using namespace std::chrono;
-  return DateTime{duration_cast<seconds>(system_clock::now().time_since_epoch()).count()};
-}
-
-}  // namespace
-
 int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
-  std::optional<RulesFile> rules;
-  if (!options.requirements.empty()) {
-    std::string error;
-    rules = ReadRules(options.requirements, error);
-    if (!rules) {
-      err << "dumpconfig: " << error << "\n";
-      return 2;
-    }
-  }
+  std::optional<Requirements> requirements;
+  if (!ReadRequirements(options, requirements, err)) return 2;
 
   QORDumpConfig config;
   const GatherPlan plan{options.skip, options.environment, options.probes,
-                        rules ? FilesNamed(*rules) : std::vector<Probe>()};
+                        requirements ? FilesNamed(requirements->rules) : std::vector<Probe>()};
   const Model model = Gather(config, plan, HostName(config), Now());
   std::optional<Judgement> judgement;
-  if (rules) {
-    std::string language = options.language.empty() ? UserLanguage() : options.language;
-    judgement = Judge(*rules, model, language.empty() ? "en_US" : language);
-  }
+  if (requirements) judgement = Judge(requirements->rules, model, requirements->language);
 
-  const Judgement* verdicts = judgement ? &*judgement : nullptr;
-  // Straight to stdout; to a file whole or not at all.
-  std::ostringstream buffered;
-  std::ostream& report = options.output.empty() ? out : buffered;
-  if (options.output.empty() && (options.format == "csv" || options.format == "prometheus")) KeepLineEnds();
-  if (options.format == "flat") {
-    WriteFlat(model, report);
-  } else if (options.format == "json") {
-    WriteJson(model, verdicts, report);
-  } else if (options.format == "csv") {
-    if (!options.noHeader) WriteCsvHeader(rules ? &*rules : nullptr, report);
-    WriteCsvRow(model, verdicts, report);
-  } else if (options.format == "prometheus") {
-    WritePrometheus(model, verdicts, report);
-  } else {
-    WriteText(model, verdicts, report);
-  }
-  report.flush();
-  if (!options.output.empty() &&
-      !WriteReportFile(OutputPath(options.output, model.header.host), buffered.str(), err))
+  const MachineReport report{model, requirements ? &requirements->rules : nullptr,
+                             judgement ? &*judgement : nullptr, !options.noHeader};
+  const std::string path = options.output.empty() ? "" : OutputPath(options.output, model.header.host);
+  if (!WriteOutput(options.form->lineEnds, path, out, err,
+                   [&](std::ostream& to) { options.form->machine(report, to); }))
     return 2;
 
   int exitCode = 0;

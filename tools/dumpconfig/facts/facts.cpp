@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "tools/dumpconfig/facts/gatherers.h"
 #include "tools/dumpconfig/facts/probe_names.h"
 #include "tools/dumpconfig/text/text.h"
 
@@ -28,6 +29,8 @@ bool IsSystemFile(std::string_view name) {
 const std::vector<Section> kSections = {
     {"memory",
      "Memory",
+     GatherMemory,
+     kNeedsModule,
      {
          {"physical_mib", T::Double, "Physical memory", Unit::MiB, "physical memory in MiB"},
          {"virtual_mib", T::Double, "Virtual memory", Unit::MiB, "virtual address space in MiB"},
@@ -40,6 +43,8 @@ const std::vector<Section> kSections = {
      {}},
     {"processor",
      "Processor",
+     GatherProcessor,
+     kNeedsModule,
      {
          {"description", T::String, "Description", Unit::None,
           "the processor's name and count, \"NAME  ( x N)\""},
@@ -55,6 +60,8 @@ const std::vector<Section> kSections = {
      {}},
     {"system",
      "System",
+     GatherSystem,
+     kNeedsModule,
      {
          {"host_name", T::String, "Host name", Unit::None, "host name"},
          {"os_level", T::String, "OS level", Unit::None,
@@ -66,6 +73,8 @@ const std::vector<Section> kSections = {
      {}},
     {"display",
      "Display",
+     GatherDisplay,
+     kNeedsModule,
      {
          {"horizontal_resolution", T::Int64, "Width", Unit::Pixels, "display width in pixels"},
          {"vertical_resolution", T::Int64, "Height", Unit::Pixels, "display height in pixels"},
@@ -80,6 +89,8 @@ const std::vector<Section> kSections = {
      {}},
     {"video_adapter",
      "Video adapter",
+     GatherVideoAdapter,
+     kNeedsModule,
      {
          {"adapter", T::String, "Adapter", Unit::None, "the adapter's name"},
          {"bios", T::String, "BIOS", Unit::None, "the adapter's BIOS"},
@@ -90,6 +101,8 @@ const std::vector<Section> kSections = {
      {}},
     {"display_driver",
      "Display driver",
+     GatherDisplayDriver,
+     kNeedsModule | kNeedsSystemDirectory,
      {
          {"image_path", T::String, "Image path", Unit::None, "image path of the display driver's service"},
          {"file", T::String, "File", Unit::None, "the driver file, relative to the system directory"},
@@ -103,6 +116,8 @@ const std::vector<Section> kSections = {
      {}},
     {"opengl",
      "OpenGL",
+     GatherOpenGL,
+     kNeedsModule,
      {
          {"check", T::Int64, "OpenGL check", Unit::None, "the module's OpenGL check (QOROpenGLCheck)"},
          {"required", T::Version, "Required version", Unit::None, "the OpenGL version the check requires"},
@@ -111,6 +126,8 @@ const std::vector<Section> kSections = {
      {}},
     {"runtime_dlls",
      "Runtime DLLs",
+     GatherRuntimeDlls,
+     kNeedsModule,
      {{"reference_count", T::Int64, "Reference DLLs", Unit::None, "number of reference DLLs"}},
      {{"dlls",
        "name",
@@ -129,6 +146,8 @@ const std::vector<Section> kSections = {
        }}}},
     {"network",
      "Network adapters",
+     GatherNetwork,
+     kNeedsModule,
      {
          {"path", T::String, "Found by", Unit::None, "how the addresses were found: registry, NetBIOS"},
          {"status", T::Int64, "Status", Unit::None,
@@ -154,6 +173,8 @@ const std::vector<Section> kSections = {
        {{"address", T::String, "Hardware address", Unit::None, "a hardware address"}}}}},
     {"environment",
      "Environment",
+     GatherEnvironment,
+     kNeedsPlan,
      {{"count", T::Int64, "Variables", Unit::None, "number of environment variables"}},
      {{"variables",
        "name",
@@ -164,6 +185,8 @@ const std::vector<Section> kSections = {
        }}}},
     {"probes",
      "File probes",
+     GatherProbes,
+     kNeedsModule | kNeedsPlan,
      {},
      {{"files",
        "file",
@@ -181,6 +204,8 @@ const std::vector<Section> kSections = {
        }}}},
     {"file",
      "Files of the system directory",
+     GatherFiles,
+     kNeedsModule | kNeedsSystemDirectory | kNeedsPlan,
      {},
      {{"",
        "name",
@@ -191,6 +216,10 @@ const std::vector<Section> kSections = {
             "the file's version (the reference DLLs, and any file a rule or --probe names)"},
            {"date", T::DateTime, "Date", Unit::None, "the file's time"},
        }}}},
+};
+
+const std::vector<std::string_view> kCsvColumns = {
+#include "csv_columns.inc"
 };
 
 const Section* FindSection(std::string_view key) {

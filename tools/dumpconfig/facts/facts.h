@@ -1,8 +1,9 @@
 // The one declared table of the report's facts. Every fact is a named setting: its section's key,
 // for a table the table's key and the row's natural key, then the fact's key, joined with dots
 // ("memory.physical_mib", "runtime_dlls.dlls.mfc42u.dll.status", "file.simvid.dll.version").
-// Each fact is declared once, here, with its data type, label, unit and meaning; the gathering
-// fills the model (model.h) and every writer walks this table.
+// Each fact is declared once, here, with its data type, label, unit and meaning; each section
+// names the function that gathers it (gatherers.h) and what that function needs. Gather walks
+// this table to fill the model (model.h), and every writer walks it too.
 #pragma once
 
 #include <optional>
@@ -35,15 +36,36 @@ struct Table {
   std::vector<Fact> columns;
 };
 
+struct GatherContext;  // what a gathering has at hand (gather/gather.h)
+struct SectionValues;  // what it fills in (model.h)
+using Gatherer = void (*)(GatherContext& context, SectionValues& section);
+
+// What a section's gathering asks for beyond its own values; the context hands out only these,
+// and Gather asks the machine for the system directory only when a gathered section needs it.
+enum Needs : unsigned {
+  kNeedsNothing = 0,
+  kNeedsModule = 1u << 0,           // the module's members
+  kNeedsSystemDirectory = 1u << 1,  // the system directory's path, for file times
+  kNeedsPlan = 1u << 2,             // what the command line asks for (--env, --probe, the rules' files)
+};
+
 struct Section {
   const char* key;
   const char* title;
+  Gatherer gather;
+  unsigned needs;  // Needs
   std::vector<Fact> facts;
   std::vector<Table> tables;
 };
 
-// In the order of the report.
+// In the order of the report; the gathering takes them in this order too, so that a section can
+// take what an earlier one found (the file section, what the DLL check and the probes found).
 extern const std::vector<Section> kSections;
+
+// The CSV's columns, the facts of the sections (not the rows of tables) by their setting name, in
+// an order that only ever grows at its end (csv_columns.inc), whatever a fact's place in the
+// report: spreadsheets and appended files find a setting by its place.
+extern const std::vector<std::string_view> kCsvColumns;
 
 const Section* FindSection(std::string_view key);
 

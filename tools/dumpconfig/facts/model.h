@@ -13,6 +13,10 @@ namespace dumpconfig {
 
 // The version of the JSON document's keys, raised on any incompatible change of them.
 constexpr int kSchema = 1;
+// The merge of many reports says what it is (report.kind, which one machine's report has none
+// of), with a version of its own keys; it holds the machines' reports of kSchema.
+constexpr const char* kFleetKind = "fleet";
+constexpr int kFleetSchema = 1;
 
 struct RowValues {
   const Table* table;

@@ -1,6 +1,7 @@
 #include "tools/dumpconfig/facts/values.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 
 namespace dumpconfig {
@@ -122,6 +123,11 @@ int CompareVersions(const Version& a, const Version& b) {
     if (left != right) return left < right ? -1 : 1;
   }
   return 0;
+}
+
+DateTime Now() {
+  using namespace std::chrono;
+  return DateTime{duration_cast<seconds>(system_clock::now().time_since_epoch()).count()};
 }
 
 std::string IsoText(DateTime date) {

@@ -35,6 +35,8 @@ struct DateTime {
 };
 // "2019-12-01T00:00:00Z".
 std::string IsoText(DateTime date);
+// This moment, by the system's clock.
+DateTime Now();
 // ISO 8601: a date ("2024-01-01"), or a date with a time ("2024-01-01T08:30", seconds and a
 // fraction optional) and a zone ("Z", "+01:00", "-0500"); a time without zone counts as UTC.
 std::optional<DateTime> ParseIsoDate(std::string_view text);

@@ -5,12 +5,18 @@
 namespace dumpconfig {
 
 const std::vector<Column>& FixedColumns() {
+  // The declared order names facts of sections only; a name that is none is a fault of the
+  // declaration, which the unit tests catch.
   static const std::vector<Column> columns = [] {
     std::vector<Column> all;
-    for (std::size_t s = 0; s < kSections.size(); ++s)
-      for (std::size_t f = 0; f < kSections[s].facts.size(); ++f)
-        all.push_back({SettingName(kSections[s], nullptr, kSections[s].facts[f], ""), &kSections[s],
-                       &kSections[s].facts[f], s, f});
+    for (const std::string_view name : kCsvColumns) {
+      const std::optional<SettingRef> setting = ResolveSettingName(name);
+      if (!setting || setting->table != nullptr) continue;
+      const Section& section = *setting->section;
+      all.push_back({std::string(name), &section, setting->fact,
+                     static_cast<std::size_t>(&section - kSections.data()),
+                     static_cast<std::size_t>(setting->fact - section.facts.data())});
+    }
     return all;
   }();
   return columns;

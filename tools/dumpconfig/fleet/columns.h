@@ -1,7 +1,7 @@
-// The settings every report has, whatever the machine: the facts of the sections, in the order of
-// the declared table, without the rows of tables (DLLs, adapters, variables, files), whose number
-// varies from machine to machine. CSV, the fleet's tables and its page show these, so that rows
-// of any machines line up under one header.
+// The settings every report has, whatever the machine: the facts of the sections, in the CSV's
+// declared order (kCsvColumns, which only grows at its end), without the rows of tables (DLLs,
+// adapters, variables, files), whose number varies from machine to machine. CSV, the fleet's
+// tables and its page show these, so that rows of any machines line up under one header.
 #pragma once
 
 #include <string>

@@ -7,12 +7,11 @@
 
 #include "tools/dumpconfig/facts/shown.h"
 #include "tools/dumpconfig/fleet/columns.h"
-#include "tools/dumpconfig/fleet/files.h"
 #include "tools/dumpconfig/fleet/fleet_reader.h"
 #include "tools/dumpconfig/fleet/fleet_writers.h"
 #include "tools/dumpconfig/fleet/html_page.h"
 #include "tools/dumpconfig/fleet/output.h"
-#include "tools/dumpconfig/rules/language.h"
+#include "tools/dumpconfig/fleet/requirements.h"
 #include "tools/dumpconfig/rules/rules.h"
 #include "tools/dumpconfig/text/text.h"
 #include "tools/dumpconfig/text/text_encoding.h"
@@ -34,7 +33,10 @@ struct Machine {
   std::vector<std::string> why;    // each failed rule's remediation title
 };
 
-struct View {
+}  // namespace
+
+// The merged machines, as the fleet's forms take them.
+struct FleetView {
   FleetRead read;
   std::vector<Machine> machines;
   std::optional<RulesFile> rules;
@@ -45,7 +47,10 @@ struct View {
   };
   std::vector<RuleCount> counts;  // one per rule
   std::size_t machinesFailing = 0;
+  bool header = true;  // a CSV's header line first
 };
+
+namespace {
 
 constexpr std::size_t kHostField = 0, kGeneratedField = 1, kFirstSettingField = 2;
 
@@ -53,7 +58,7 @@ constexpr std::size_t kHostField = 0, kGeneratedField = 1, kFirstSettingField = 
 std::string CellShown(const CsvField& field) { return field.text.empty() ? "none" : field.text; }
 
 // "5 machines; 3 skipped (1 torn, 1 not JSON, 1 another schema); 1 older report of a host passed over".
-std::string ReadLine(const View& view) {
+std::string ReadLine(const FleetView& view) {
   std::size_t counts[kSkipReasons] = {};
   for (const SkippedFile& file : view.read.skipped) ++counts[static_cast<std::size_t>(file.reason)];
   std::string line =
@@ -75,8 +80,8 @@ std::string ReadLine(const View& view) {
 }
 
 // "41 of 312 fail processor.count GreaterEquals 8 (3 not reported)".
-std::string RuleLine(const View& view, std::size_t rule) {
-  const View::RuleCount& count = view.counts[rule];
+std::string RuleLine(const FleetView& view, std::size_t rule) {
+  const FleetView::RuleCount& count = view.counts[rule];
   std::string line = std::to_string(count.failed) + " of " + std::to_string(view.machines.size()) + " fail " +
                      RuleLabel(view.rules->rules[rule]);
   if (count.notReported > 0) line += " (" + std::to_string(count.notReported) + " not reported)";
@@ -102,7 +107,9 @@ std::size_t FieldOf(const std::string& setting) {
   throw std::logic_error("undeclared setting " + setting);
 }
 
-void WriteFleetText(const View& view, std::ostream& out) {
+}  // namespace
+
+void WriteFleetText(const FleetView& view, std::ostream& out, std::ostream&) {
   out << "Fleet: " << ReadLine(view) << "\n\n";
   std::vector<std::vector<std::string>> rows(1, {"Host", "Generated"});
   for (const auto& column : kTableColumns) rows[0].push_back(column.second);
@@ -127,12 +134,14 @@ void WriteFleetText(const View& view, std::ostream& out) {
     out << "  " << RuleLine(view, rule) << "\n";
 }
 
-void WriteFleetCsv(const View& view, bool header, std::ostream& out) {
-  if (header) WriteCsvHeader(view.rules ? &*view.rules : nullptr, out);
+void WriteFleetCsv(const FleetView& view, std::ostream& out, std::ostream&) {
+  if (view.header) WriteCsvHeader(view.rules ? &*view.rules : nullptr, out);
   for (const Machine& machine : view.machines) WriteCsvRecord(out, machine.fields);
 }
 
-Json Summary(const View& view) {
+namespace {
+
+Json Summary(const FleetView& view) {
   Json skipped = Json::array();
   for (const SkippedFile& file : view.read.skipped)
     skipped.push_back(
@@ -166,10 +175,19 @@ std::string Indented(const std::string& text, std::size_t spaces) {
   return indented;
 }
 
+}  // namespace
+
 // The summary, then each machine's report as dumpconfig --json writes it, read again from its file
 // one at a time. A file that changed meanwhile is named and left out.
-void WriteFleetJson(const View& view, std::ostream& out, std::ostream& err) {
-  out << "{\n  \"summary\": " << Indented(Summary(view).dump(2), 2) << ",\n  \"machines\": [";
+void WriteFleetJson(const FleetView& view, std::ostream& out, std::ostream& err) {
+  const DateTime now = Now();
+  const Json report = {{"schema", kFleetSchema},
+                       {"kind", kFleetKind},
+                       {"tool_version", QOR_VERSION},
+                       {"generated", IsoText(now)},
+                       {"generated_seconds", now.seconds}};
+  out << "{\n  \"report\": " << Indented(report.dump(2), 2)
+      << ",\n  \"summary\": " << Indented(Summary(view).dump(2), 2) << ",\n  \"machines\": [";
   const char* separator = "\n    ";
   for (const Machine& machine : view.machines) {
     Model model;
@@ -185,6 +203,8 @@ void WriteFleetJson(const View& view, std::ostream& out, std::ostream& err) {
   }
   out << "\n  ]\n}\n";
 }
+
+namespace {
 
 FleetPage::Kind KindOf(DataType type) {
   if (type == DataType::Int64 || type == DataType::Double) return FleetPage::Kind::Number;
@@ -202,7 +222,7 @@ std::optional<std::string> Reported(const std::string& text) {
 
 // Machines by settings, or with rules machines by rules: their verdict, how many rules each
 // fails, and per rule the value found and the remediation's title where it fails.
-FleetPage Page(const View& view) {
+FleetPage Page(const FleetView& view) {
   using Kind = FleetPage::Kind;
   using Mark = FleetPage::Mark;
   FleetPage page;
@@ -257,17 +277,14 @@ FleetPage Page(const View& view) {
 }  // namespace
 
 int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
-  View view;
-  if (!options.requirements.empty()) {
-    std::string error;
-    view.rules = ReadRules(options.requirements, error);
-    if (!view.rules) {
-      err << "dumpconfig: " << error << "\n";
-      return 2;
-    }
-    view.language = options.language.empty() ? UserLanguage() : options.language;
-    if (view.language.empty()) view.language = "en_US";
+  FleetView view;
+  std::optional<Requirements> requirements;
+  if (!ReadRequirements(options, requirements, err)) return 2;
+  if (requirements) {
+    view.rules = std::move(requirements->rules);
+    view.language = std::move(requirements->language);
   }
+  view.header = !options.noHeader;
   view.read = ReadFleet(options.paths, [&](std::size_t slot, const Model& model, const std::string& path) {
     if (slot == view.machines.size()) view.machines.emplace_back();
     Machine& machine = view.machines[slot];
@@ -306,20 +323,9 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
 
-  // To stdout a megabyte at a time; to a file whole or not at all.
-  std::ostringstream buffered;
-  ChunkedOutput chunks(out);
-  std::ostream chunked(&chunks);
-  std::ostream& target = options.output.empty() ? chunked : buffered;
-  if (options.output.empty() && options.format == "csv") KeepLineEnds();
-  if (options.format == "csv")
-    WriteFleetCsv(view, !options.noHeader, target);
-  else if (options.format == "json")
-    WriteFleetJson(view, target, err);
-  else
-    WriteFleetText(view, target);
-  target.flush();
-  if (!options.output.empty() && !WriteReportFile(options.output, buffered.str(), err)) return 2;
+  if (!WriteOutput(options.form->lineEnds, options.output, out, err,
+                   [&](std::ostream& to) { options.form->fleet(view, to, err); }))
+    return 2;
   if (!options.html.empty()) {
     std::ostringstream page;
     WriteHtmlPage(page, Page(view));
@@ -328,7 +334,7 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
   // Exit 1 is never silent, whatever the view went to.
   if (view.rules)
     for (std::size_t rule = 0; rule < view.counts.size(); ++rule) {
-      const View::RuleCount& count = view.counts[rule];
+      const FleetView::RuleCount& count = view.counts[rule];
       if (count.failed == 0) continue;
       err << "dumpconfig: requirement " << Printable(RuleLabel(view.rules->rules[rule])) << " failed on "
           << count.failed << " of " << view.machines.size() << " machines";

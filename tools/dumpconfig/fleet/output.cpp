@@ -1,6 +1,9 @@
 #include "tools/dumpconfig/fleet/output.h"
 
+#include <sstream>
+
 #include "tools/dumpconfig/fleet/files.h"
+#include "tools/dumpconfig/text/device_names.h"
 #include "tools/dumpconfig/text/text_encoding.h"
 
 namespace dumpconfig {
@@ -16,6 +19,10 @@ std::string FileNamePart(std::string_view host) {
     part.push_back(forbidden ? '_' : c);
   }
   if (part.empty() || part.find_first_not_of('.') == std::string::npos) part.assign(part.size() + 1, '_');
+  // A host named after a device ("CON", "nul.corp") would name the device, which takes no file.
+  if (std::optional<std::u32string> characters = DecodeUtf8(part))
+    if (std::u32string device = DeviceName(*characters); !device.empty())
+      part.insert(EncodeUtf8(device).size(), "_");
   return part;
 }
 }  // namespace
@@ -36,6 +43,21 @@ bool WriteReportFile(const std::string& path, const std::string& text, std::ostr
   if (reason.empty()) return true;
   err << "dumpconfig: cannot write " << Quoted(path) << ": " << Printable(reason) << "\n";
   return false;
+}
+
+bool WriteOutput(LineEnds lineEnds, const std::string& path, std::ostream& out, std::ostream& err,
+                 const std::function<void(std::ostream&)>& write) {
+  if (!path.empty()) {
+    std::ostringstream buffered;
+    write(buffered);
+    return WriteReportFile(path, buffered.str(), err);
+  }
+  if (lineEnds == LineEnds::Kept) KeepLineEnds();
+  ChunkedOutput chunks(out);
+  std::ostream chunked(&chunks);
+  write(chunked);
+  chunked.flush();
+  return true;
 }
 
 ChunkedOutput::ChunkedOutput(std::ostream& out) : _Out(out), _Buffer(1 << 20, '\0') {

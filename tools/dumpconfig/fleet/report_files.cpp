@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "tools/dumpconfig/fleet/files.h"
+#include "tools/dumpconfig/text/json_nesting.h"
 
 namespace dumpconfig {
 
@@ -82,6 +83,8 @@ std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::stri
   };
   if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
     return skip(SkipReason::Torn, "the file is empty");
+  if (std::optional<std::size_t> deep = TooDeeplyNested(bytes))
+    return skip(SkipReason::NotJson, "byte " + std::to_string(*deep) + ": " + TooDeeplyNestedWhat());
   try {
     document = Document::parse(bytes);
   } catch (const Document::parse_error& error) {
@@ -106,6 +109,11 @@ std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::stri
   if (header.schema != schema)
     return skip(SkipReason::OtherSchema, "schema " + std::to_string(header.schema) +
                                              ", this dumpconfig reads schema " + std::to_string(schema));
+  // One machine's report names no kind; a merge of many does.
+  if (const Document kind = field("kind"); !kind.is_null())
+    return skip(SkipReason::NotAReport, kind == kFleetKind
+                                            ? "a merge of many reports, not one machine's report"
+                                            : "report.kind names no machine's report");
   const Document host = field("host"), generated = field("generated"), tool = field("tool_version"),
                  skipped = field("skipped");
   if (!host.is_string() || host.get_ref<const std::string&>().empty())

@@ -1,13 +1,16 @@
-// Gathering the facts: each section from the module's members, once, into the model. A section
-// left out with --skip makes none of the calls it needs.
+// Gathering the facts: each section by the function the declared table names for it, in the
+// table's order, once, into the model. A section left out with --skip makes none of the calls it
+// needs.
 #pragma once
 
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "QORDumpConfig.h"
+#include "tools/dumpconfig/facts/gatherers.h"
 #include "tools/dumpconfig/facts/model.h"
 #include "tools/dumpconfig/facts/probe_names.h"
 
@@ -32,22 +35,38 @@ struct FileFinding {
   std::optional<Reading> date;
 };
 
-// The sections (gather_*.cpp), each writing its own values.
-void GatherMemory(QORDumpConfig& config, SectionValues& memory);
-void GatherProcessor(QORDumpConfig& config, SectionValues& processor);
-void GatherSystem(QORDumpConfig& config, const std::string& host, SectionValues& system);
-void GatherDisplay(QORDumpConfig& config, SectionValues& display);
-void GatherVideoAdapter(QORDumpConfig& config, SectionValues& adapter);
-void GatherDisplayDriver(QORDumpConfig& config, const std::string& systemDirectory, SectionValues& driver);
-void GatherOpenGL(QORDumpConfig& config, SectionValues& opengl);
-void GatherRuntimeDlls(QORDumpConfig& config, SectionValues& dlls, std::vector<FileFinding>& files);
-void GatherNetwork(QORDumpConfig& config, SectionValues& network);
-void GatherEnvironment(SectionValues& environment, bool listVariables);
-void GatherProbes(QORDumpConfig& config, const std::vector<Probe>& named, SectionValues& probes,
-                  std::vector<FileFinding>& files);
-// The files found so far, and the others named, each described once.
-void GatherFiles(QORDumpConfig& config, const std::string& systemDirectory, std::vector<FileFinding> found,
-                 const std::vector<Probe>& named, SectionValues& file);
+// What a section's gathering has at hand: what its section declares it needs, and the files
+// found so far, which the file section takes from the DLL check and the probes.
+class GatherContext {
+ public:
+  GatherContext(QORDumpConfig& module, const GatherPlan& plan, std::string host);
+
+  QORDumpConfig& Module() const { return *Need(kNeedsModule, _Module); }
+  const GatherPlan& Plan() const { return *Need(kNeedsPlan, _Plan); }
+  const std::string& SystemDirectory() const { return *Need(kNeedsSystemDirectory, &_SystemDirectory); }
+  const std::string& Host() const { return _Host; }
+  std::vector<FileFinding>& Found() { return _Found; }
+
+  // For Gather: the section gathered next, and the system directory once some section needs it.
+  void Serve(const Section& section);
+
+ private:
+  // A gathering that asks for what its section does not declare is a fault of the table.
+  template <typename T>
+  T* Need(unsigned need, T* what) const {
+    if ((_Section->needs & need) == 0) std::abort();
+    return what;
+  }
+
+  QORDumpConfig* _Module;
+  const GatherPlan* _Plan;
+  std::string _Host;
+  std::string _SystemDirectory;
+  bool _SystemDirectoryAsked = false;
+  const Section* _Section = nullptr;
+  std::vector<FileFinding> _Found;
+};
+
 // GetVersion's findings of one file, for the probes and the file section.
 struct FileVersionFindings {
   Reading productVersion, fileVersion, fixedFileVersion, version, date;

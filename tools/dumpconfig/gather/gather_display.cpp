@@ -21,7 +21,8 @@ bool NoAdapter(QORDumpConfig& config) {
 
 }  // namespace
 
-void GatherDisplay(QORDumpConfig& config, SectionValues& display) {
+void GatherDisplay(GatherContext& context, SectionValues& display) {
+  QORDumpConfig& config = context.Module();
   const int refresh = config.GetRefreshRate();
   const int colours = config.GetNumColors();
   display.Fact("horizontal_resolution") = Capability(config.GetHorizontalResolution());
@@ -36,7 +37,8 @@ void GatherDisplay(QORDumpConfig& config, SectionValues& display) {
   display.Fact("colour_resolution") = Capability(config.GetColorRes());
 }
 
-void GatherVideoAdapter(QORDumpConfig& config, SectionValues& adapter) {
+void GatherVideoAdapter(GatherContext& context, SectionValues& adapter) {
+  QORDumpConfig& config = context.Module();
   const char* none = "none (not in the adapter's registry key)";
   if (NoAdapter(config)) {
     adapter.remark = "no video adapter found in the registry's video device map";
@@ -51,7 +53,8 @@ void GatherVideoAdapter(QORDumpConfig& config, SectionValues& adapter) {
       memory == 0 ? Reading{Absent{}, "unknown"} : Reading{static_cast<std::int64_t>(memory), ""};
 }
 
-void GatherDisplayDriver(QORDumpConfig& config, const std::string& systemDirectory, SectionValues& driver) {
+void GatherDisplayDriver(GatherContext& context, SectionValues& driver) {
+  QORDumpConfig& config = context.Module();
   const QORUnicodeString imagePath = config.GetDriverImagePath();
   const QORUnicodeString fixed = config.GetDriverFile();
   const QORUnicodeString file = config.GetDriverDLL();
@@ -75,8 +78,9 @@ void GatherDisplayDriver(QORDumpConfig& config, const std::string& systemDirecto
   driver.Fact("fixed_file_version") = TextReading(fixed, none);
   const std::optional<Version> version = ParseVersion(Text(fixed));
   driver.Fact("version") = version ? Reading{*version, ""} : Reading{Absent{}, none};
-  driver.Fact("date") = imagePath.GetLengthInChar() == 0 ? Reading{Absent{}, none}
-                                                         : FileTime(systemDirectory, file.ConvertToChar());
+  driver.Fact("date") = imagePath.GetLengthInChar() == 0
+                            ? Reading{Absent{}, none}
+                            : FileTime(context.SystemDirectory(), file.ConvertToChar());
 }
 
 }  // namespace dumpconfig

@@ -30,7 +30,8 @@ Reading VersionOf(const QORUnicodeString& text, const char* whyAbsent) {
 
 }  // namespace
 
-void GatherRuntimeDlls(QORDumpConfig& config, SectionValues& dlls, std::vector<FileFinding>& files) {
+void GatherRuntimeDlls(GatherContext& context, SectionValues& dlls) {
+  QORDumpConfig& config = context.Module();
   const int count = config.GetNbDLL();
   std::vector<CheckDLLStatus> records(static_cast<std::size_t>(count > 0 ? count : 0));
   std::vector<CheckDLLStatus*> pointers;
@@ -72,8 +73,9 @@ void GatherRuntimeDlls(QORDumpConfig& config, SectionValues& dlls, std::vector<F
     row.Cell("meaning") = Reading{meaning, ""};
     // A verdict without a version is one on the file's time, which the check asked for.
     const bool dated = foundDate || (judged && record._FoundVersion.GetLengthInChar() == 0);
-    files.push_back(FileFinding{row.key, record._DLLName.ConvertToChar(), row.Cell("found"),
-                                dated ? std::optional<Reading>(row.Cell("found_date")) : std::nullopt});
+    context.Found().push_back(
+        FileFinding{row.key, record._DLLName.ConvertToChar(), row.Cell("found"),
+                    dated ? std::optional<Reading>(row.Cell("found_date")) : std::nullopt});
   }
 }
 

@@ -6,7 +6,8 @@
 namespace dumpconfig {
 
 // The module lists the environment as one "NAME=value" line per variable.
-void GatherEnvironment(SectionValues& environment, bool listVariables) {
+void GatherEnvironment(GatherContext& context, SectionValues& environment) {
+  const bool listVariables = context.Plan().environmentVariables;
   QORListValQORUnicodeString listing = QORDumpConfig::GetRegistryVariables();
   std::istringstream lines(Text(listing[1]));
   TableValues& variables = environment.Table("variables");

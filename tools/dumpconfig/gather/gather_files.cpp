@@ -37,8 +37,13 @@ FileVersionFindings DescribeFile(QORDumpConfig& config, const std::string& modul
   return findings;
 }
 
-void GatherProbes(QORDumpConfig& config, const std::vector<Probe>& named, SectionValues& probes,
-                  std::vector<FileFinding>& files) {
+void GatherProbes(GatherContext& context, SectionValues& probes) {
+  const std::vector<Probe>& named = context.Plan().probes;
+  if (named.empty()) {
+    probes.presence = Presence::NotAsked;
+    return;
+  }
+  QORDumpConfig& config = context.Module();
   TableValues& table = probes.Table("files");
   table.present = true;
   for (const Probe& probe : named) {
@@ -55,15 +60,20 @@ void GatherProbes(QORDumpConfig& config, const std::vector<Probe>& named, Sectio
                                   : findings.described ? "described"
                                                        : "neither versioned nor dated",
                                   ""};
-    files.push_back(FileFinding{probe.name, probe.latin1, findings.version, {}});
+    context.Found().push_back(FileFinding{probe.name, probe.latin1, findings.version, {}});
   }
 }
 
-void GatherFiles(QORDumpConfig& config, const std::string& systemDirectory, std::vector<FileFinding> found,
-                 const std::vector<Probe>& named, SectionValues& file) {
-  for (const Probe& probe : named)
-    if (std::none_of(found.begin(), found.end(), [&](const FileFinding& f) { return f.name == probe.name; }))
-      found.push_back(FileFinding{probe.name, probe.latin1, DescribeFile(config, probe.latin1).version, {}});
+void GatherFiles(GatherContext& context, SectionValues& file) {
+  QORDumpConfig& config = context.Module();
+  const std::string& systemDirectory = context.SystemDirectory();
+  std::vector<FileFinding>& found = context.Found();
+  for (const std::vector<Probe>* named : {&context.Plan().probes, &context.Plan().ruleFiles})
+    for (const Probe& probe : *named)
+      if (std::none_of(found.begin(), found.end(),
+                       [&](const FileFinding& f) { return f.name == probe.name; }))
+        found.push_back(
+            FileFinding{probe.name, probe.latin1, DescribeFile(config, probe.latin1).version, {}});
   TableValues& table = file.Table("");
   table.present = true;
   table.remark = "no file was looked at";

@@ -19,7 +19,8 @@ Reading Bytes(unsigned long long bytes) {
 }
 }  // namespace
 
-void GatherMemory(QORDumpConfig& config, SectionValues& memory) {
+void GatherMemory(GatherContext& context, SectionValues& memory) {
+  QORDumpConfig& config = context.Module();
   unsigned long long found = 0;
   unsigned long long required = 0;
   const int verdict = config.IsMemoryOK(&found, &required);

@@ -29,7 +29,8 @@ void IndexedRows(TableValues& table, const char* column, const std::vector<std::
 
 }  // namespace
 
-void GatherNetwork(QORDumpConfig& config, SectionValues& network) {
+void GatherNetwork(GatherContext& context, SectionValues& network) {
+  QORDumpConfig& config = context.Module();
   int status = 0;
   QORRawCollint unused(0);
   QORListValQORUnicodeString addressList;

@@ -14,7 +14,8 @@ Reading VersionReading(int major, int minor) {
 }
 }  // namespace
 
-void GatherOpenGL(QORDumpConfig& config, SectionValues& opengl) {
+void GatherOpenGL(GatherContext& context, SectionValues& opengl) {
+  QORDumpConfig& config = context.Module();
   int requiredMajor = QOROpenGLCheck::RequiredMajor, requiredMinor = QOROpenGLCheck::RequiredMinor;
   int foundMajor = 0, foundMinor = 0;
   const int verdict = config.CheckOpenGL(requiredMajor, requiredMinor, foundMajor, foundMinor);

@@ -34,7 +34,8 @@ Reading Vendor() {
 
 }  // namespace
 
-void GatherProcessor(QORDumpConfig& config, SectionValues& processor) {
+void GatherProcessor(GatherContext& context, SectionValues& processor) {
+  QORDumpConfig& config = context.Module();
   // One byte of each buffer is never offered, so both stay terminated.
   char found[256] = {};
   char reference[64] = {};

@@ -19,7 +19,9 @@ std::optional<Version> OsVersion(const std::string& level) {
 }
 }  // namespace
 
-void GatherSystem(QORDumpConfig& config, const std::string& host, SectionValues& system) {
+void GatherSystem(GatherContext& context, SectionValues& system) {
+  QORDumpConfig& config = context.Module();
+  const std::string& host = context.Host();
   // GetLocale puts the user's locale in force; the report keeps the number format it had.
   const char* current = std::setlocale(LC_ALL, nullptr);
   const std::string previous = current == nullptr ? "C" : current;

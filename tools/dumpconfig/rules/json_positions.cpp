@@ -1,7 +1,10 @@
 #include "tools/dumpconfig/rules/json_positions.h"
 
 #include <iterator>
+#include <unordered_set>
 #include <vector>
+
+#include "tools/dumpconfig/text/json_nesting.h"
 
 namespace dumpconfig {
 
@@ -50,8 +53,8 @@ class Builder {
   bool key(std::string& name) {
     const std::size_t start = Start();
     Frame& frame = _Frames.back();
-    if (frame.container->contains(name)) {
-      _Problem = JsonProblem{start, "the member \"" + name + "\" is given twice"};
+    if (!frame.names.insert(name).second) {
+      _Problem = JsonProblem{start, "not JSON: the member \"" + name + "\" is given twice"};
       return false;
     }
     frame.key = name;
@@ -61,8 +64,8 @@ class Builder {
     // The library's message, without its own number and place: "syntax error while parsing ...".
     std::string what = error.what();
     const std::size_t words = what.find("syntax error");
-    _Problem =
-        JsonProblem{position == 0 ? 0 : position - 1, words == std::string::npos ? what : what.substr(words)};
+    _Problem = JsonProblem{position == 0 ? 0 : position - 1,
+                           "not JSON: " + (words == std::string::npos ? what : what.substr(words))};
     return false;
   }
 
@@ -75,8 +78,11 @@ class Builder {
  private:
   struct Frame {
     Json* container;
-    std::string pointer;
+    std::size_t node;
     std::string key;
+    // An object's member names so far: the document's own lookup walks its members one by one,
+    // which over a wide object would take the square of its size.
+    std::unordered_set<std::string> names;
   };
 
   std::size_t Start() {
@@ -86,40 +92,41 @@ class Builder {
     return at;
   }
 
-  // Places a value in the document and returns it, with its pointer.
-  std::pair<Json*, std::string> Place(Json value) {
+  // Places a value that starts at `start` in the document, and returns it with its node.
+  std::pair<Json*, std::size_t> Place(Json value, std::size_t start) {
+    const std::size_t node = _Positioned.offsets.size();
+    _Positioned.offsets.push_back(start);
     if (_Frames.empty()) {
       _Positioned.document = std::move(value);
-      return {&_Positioned.document, ""};
+      return {&_Positioned.document, node};
     }
     Frame& frame = _Frames.back();
     if (frame.container->is_array()) {
-      const std::string pointer = frame.pointer + "/" + std::to_string(frame.container->size());
+      _Positioned.children.emplace(std::make_pair(frame.node, std::to_string(frame.container->size())), node);
       frame.container->push_back(std::move(value));
-      return {&frame.container->back(), pointer};
+      return {&frame.container->back(), node};
     }
-    Json& member = (*frame.container)[frame.key] = std::move(value);
-    return {&member, frame.pointer + "/" + Escaped(frame.key)};
-  }
-
-  static std::string Escaped(const std::string& name) {
-    if (name.find_first_of("~/") == std::string::npos) return name;
-    std::string escaped;
-    for (char c : name) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return escaped;
+    _Positioned.children.emplace(std::make_pair(frame.node, frame.key), node);
+    // Appended without a lookup: key() refused a name given twice.
+    Json::object_t& members = frame.container->get_ref<Json::object_t&>();
+    members.Container::emplace_back(std::move(frame.key), std::move(value));
+    return {&members.back().second, node};
   }
 
   bool Value(Json value) {
-    const std::size_t start = Start();
-    _Positioned.offsets[Place(std::move(value)).second] = start;
+    Place(std::move(value), Start());
     return true;
   }
 
   bool Open(Json container) {
     const std::size_t start = Start();
-    auto [placed, pointer] = Place(std::move(container));
-    _Positioned.offsets[pointer] = start;
-    _Frames.push_back(Frame{placed, pointer, ""});
+    // The scan before parsing refused deeper texts; this keeps the builder bounded on its own.
+    if (_Frames.size() >= kMaxJsonDepth) {
+      _Problem = JsonProblem{start, TooDeeplyNestedWhat()};
+      return false;
+    }
+    auto [placed, node] = Place(std::move(container), start);
+    _Frames.push_back(Frame{placed, node, "", {}});
     return true;
   }
 
@@ -139,12 +146,34 @@ class Builder {
 
 }  // namespace
 
-std::size_t PositionedJson::ValueAt(const std::string& pointer) const {
-  auto found = offsets.find(pointer);
-  return found == offsets.end() ? 0 : found->second;
+std::size_t PositionedJson::ValueAt(std::string_view pointer) const {
+  if (offsets.empty()) return 0;
+  std::size_t node = 0;
+  while (!pointer.empty()) {
+    // Each token follows a '/', with "~1" standing for '/' and "~0" for '~'.
+    if (pointer.front() != '/') return 0;
+    pointer.remove_prefix(1);
+    const std::size_t end = std::min(pointer.find('/'), pointer.size());
+    std::string name;
+    for (std::size_t at = 0; at < end; ++at) {
+      if (pointer[at] == '~' && at + 1 < end && (pointer[at + 1] == '0' || pointer[at + 1] == '1'))
+        name += pointer[++at] == '0' ? '~' : '/';
+      else
+        name += pointer[at];
+    }
+    pointer.remove_prefix(end);
+    auto child = children.find({node, name});
+    if (child == children.end()) return 0;
+    node = child->second;
+  }
+  return offsets[node];
 }
 
 std::optional<PositionedJson> ParsePositioned(std::string_view text, JsonProblem& problem) {
+  if (std::optional<std::size_t> deep = TooDeeplyNested(text)) {
+    problem = JsonProblem{*deep, TooDeeplyNestedWhat()};
+    return std::nullopt;
+  }
   const char* furthest = text.data();
   Builder builder(text, &furthest);
   ReadingIterator first{text.data(), &furthest}, last{text.data() + text.size(), &furthest};

@@ -3,21 +3,27 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace dumpconfig {
 
 struct PositionedJson {
   nlohmann::ordered_json document;
-  // Byte offsets of the values by JSON pointer ("/Rules/0/Operator").
-  std::unordered_map<std::string, std::size_t> offsets;
+  // Where each value starts, by node: node 0 is the document, and each other node is a member
+  // or an element of the node it is named under. Each name is kept once, with the node that
+  // holds it, so what this takes grows with the text, not with its depth.
+  std::vector<std::size_t> offsets;
+  std::map<std::pair<std::size_t, std::string>, std::size_t> children;  // (node, name or index)
 
-  // The offset of a value; 0 for a pointer the document does not hold.
-  std::size_t ValueAt(const std::string& pointer) const;
+  // The offset of a value by JSON pointer ("/Rules/0/Operator"); 0 for a pointer the document
+  // does not hold.
+  std::size_t ValueAt(std::string_view pointer) const;
 };
 
 struct JsonProblem {
@@ -25,8 +31,8 @@ struct JsonProblem {
   std::string what;
 };
 
-// The document, or what is wrong with the text and where: not JSON (the parser's words), or a
-// member name given twice in one object.
+// The document, or what is wrong with the text and where: not JSON (the parser's words), nested
+// deeper than kMaxJsonDepth, or a member name given twice in one object.
 std::optional<PositionedJson> ParsePositioned(std::string_view text, JsonProblem& problem);
 
 // 1-based line and column of a byte offset; columns count characters, not bytes.

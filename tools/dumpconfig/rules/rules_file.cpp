@@ -12,6 +12,7 @@
 #include "tools/dumpconfig/rules/json_positions.h"
 #include "tools/dumpconfig/rules/language.h"
 #include "tools/dumpconfig/rules/rules.h"
+#include "tools/dumpconfig/text/text.h"
 #include "tools/dumpconfig/text/text_encoding.h"
 
 namespace dumpconfig {
@@ -37,12 +38,6 @@ std::string FileNameProblem(std::string_view setting) {
 }
 
 using Json = nlohmann::ordered_json;
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 template <typename Names>
 std::string Listed(const Names& names) {
@@ -139,7 +134,7 @@ class Checker {
   std::optional<RulesFile> Check() {
     JsonProblem problem;
     std::optional<PositionedJson> json = ParsePositioned(_Text, problem);
-    if (!json) return Fail(problem.offset, "jsonFileInvalid", "not JSON: " + Printable(problem.what));
+    if (!json) return Fail(problem.offset, "jsonFileInvalid", Printable(problem.what));
     _Json = &*json;
     const Json& document = json->document;
     if (!document.is_object())

@@ -1,6 +1,7 @@
 #include "tools/dumpconfig/text/text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "tools/dumpconfig/text/text_encoding.h"
@@ -53,6 +54,29 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     }
   }
   return row[b.size()];
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string NearestName(std::string_view typed, const std::vector<std::string>& names) {
+  std::string lower(typed);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string best;
+  std::size_t bestDistance = 3;
+  for (const std::string& name : names) {
+    std::size_t distance = EditDistance(lower, name);
+    if (lower.size() >= 4 && name.compare(0, lower.size(), lower) == 0)
+      distance = std::min<std::size_t>(distance, 2);
+    if (distance < bestDistance) {
+      best = name;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 std::string PadRight(std::string_view text, std::size_t width) {

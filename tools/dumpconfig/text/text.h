@@ -16,6 +16,11 @@ namespace dumpconfig {
 std::size_t DisplayWidth(std::string_view text);
 // The number of single-character edits that turn one text into the other, for suggestions.
 std::size_t EditDistance(std::string_view a, std::string_view b);
+// Whether two texts are the same but for the case of their letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+// Of `names`, the one a mistyped `typed` most likely meant, case aside: within two edits, or begun
+// by a `typed` of four characters or more; empty when none is.
+std::string NearestName(std::string_view typed, const std::vector<std::string>& names);
 // The text followed by blanks up to `width` displayed columns.
 std::string PadRight(std::string_view text, std::size_t width);
 

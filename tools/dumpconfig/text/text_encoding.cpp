@@ -87,20 +87,40 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   return decoded;
 }
 
+namespace {
+
+// Characters a terminal obeys or hides rather than shows: C1 controls (U+009B starts a control
+// sequence as ESC [ does), and the format characters that reorder the text around them or take
+// no place (the bidirectional embeddings, overrides, isolates and marks, the zero-width
+// characters, the line and paragraph separators, the byte order mark, the tags).
+bool Hidden(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || c == 0xAD || c == 0x061C || c == 0x180E ||
+         (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
+         c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0x1D173 && c <= 0x1D17A) || c == 0xE0001 ||
+         (c >= 0xE0020 && c <= 0xE007F);
+}
+
+}  // namespace
+
 std::string Printable(std::string_view text) {
   std::string shown;
+  char escape[12];
   for (std::size_t at = 0; at < text.size();) {
     char32_t c = 0;
-    std::size_t length = DecodeOne(text, at, &c);
-    if (length != 0 && c >= 0x20 && c != 0x7F && (c < 0xD800 || c >= 0xE000)) {
-      shown.append(text.substr(at, length));
-      at += length;
+    const std::size_t length = DecodeOne(text, at, &c);
+    if (length == 0 || c < 0x20 || c == 0x7F || (c >= 0xD800 && c < 0xE000)) {
+      std::snprintf(escape, sizeof(escape), "\\x%02X", static_cast<unsigned char>(text[at]));
+      shown += escape;
+      ++at;
       continue;
     }
-    char escape[5];
-    std::snprintf(escape, sizeof(escape), "\\x%02X", static_cast<unsigned char>(text[at]));
-    shown += escape;
-    ++at;
+    if (Hidden(c)) {
+      std::snprintf(escape, sizeof(escape), c > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(c));
+      shown += escape;
+    } else {
+      shown.append(text.substr(at, length));
+    }
+    at += length;
   }
   return shown;
 }

@@ -21,8 +21,10 @@ std::string Latin1ToUtf8(std::string_view text);
 // are not UTF-8.
 std::optional<std::u32string> DecodeUtf8(std::string_view text);
 
-// A text as an error message shows it: control characters and bytes that are not UTF-8 as \xNN,
-// so that no argument or line of a file can drive the terminal; Quoted puts it in quotes too.
+// A text as a terminal shows it (the text views and the error messages): control characters and
+// bytes that are not UTF-8 as \xNN, C1 controls and the characters that reorder or hide text
+// (U+202E, U+200B, ...) as \uNNNN, so that no host name, argument or line of a file can drive
+// the terminal or disguise itself; Quoted puts it in quotes too.
 std::string Printable(std::string_view text);
 std::string Quoted(std::string_view text);
 

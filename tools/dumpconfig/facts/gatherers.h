@@ -1,0 +1,25 @@
+// The gathering of each section, as the declared table (facts.h) names it. Each is defined in the
+// gathering's room (gather/gather_*.cpp) and asks its context (gather/gather.h) only for what its
+// section declares it needs.
+#pragma once
+
+#include "tools/dumpconfig/facts/facts.h"
+
+namespace dumpconfig {
+
+void GatherMemory(GatherContext& context, SectionValues& memory);
+void GatherProcessor(GatherContext& context, SectionValues& processor);
+void GatherSystem(GatherContext& context, SectionValues& system);
+void GatherDisplay(GatherContext& context, SectionValues& display);
+void GatherVideoAdapter(GatherContext& context, SectionValues& adapter);
+void GatherDisplayDriver(GatherContext& context, SectionValues& driver);
+void GatherOpenGL(GatherContext& context, SectionValues& opengl);
+void GatherRuntimeDlls(GatherContext& context, SectionValues& dlls);
+void GatherNetwork(GatherContext& context, SectionValues& network);
+void GatherEnvironment(GatherContext& context, SectionValues& environment);
+// Reports nothing when no file was named to probe.
+void GatherProbes(GatherContext& context, SectionValues& probes);
+// The files found by the sections before, and the others named, each described once.
+void GatherFiles(GatherContext& context, SectionValues& file);
+
+}  // namespace dumpconfig
