@@ -64,6 +64,7 @@ def figures(samples):
 
 def measure(browser, page, loads):
     url = "file://" + page
+    browser.open(url)  # once untimed: the browser's own first load of a page is slower
     load = []
     for _ in range(loads):
         browser.open("about:blank")
