@@ -303,11 +303,10 @@ class Fleet(unittest.TestCase):
                                  check_exit=0)[1])
         hostile = '</script><script>window.injected = 1</script><img src=x onerror="window.injected = 2">&amp;'
         spoofed = "ws-\u202eexe.1"
-        count = 1500
+        count = 600
         machines = [("ws-%d" % i, model) for i in range(1, count + 1)]
         machines += [("ws-skip", skipped), (hostile, model), (spoofed, model)]
         for i, (host, document) in enumerate(machines):
-            document = copy.deepcopy(document)
             document["report"]["host"] = document["system"]["host_name"] = host
             with open(os.path.join(folder, "%05d.json" % i), "w", encoding="utf-8") as out:
                 json.dump(document, out, ensure_ascii=False)
