@@ -13,6 +13,8 @@ install(TARGETS QX0BASE QORDumpConfig EXPORT QORDumpConfigTargets
   LIBRARY DESTINATION lib COMPONENT bin
   ARCHIVE DESTINATION lib COMPONENT sdk)
 install(TARGETS dumpconfig RUNTIME DESTINATION bin COMPONENT bin)
+# The fleet manager's discovery script, beside the program it runs (the ZIP and the MSI alike).
+install(FILES packaging/discovery/dumpconfig-discovery.ps1 DESTINATION bin COMPONENT bin)
 file(GLOB QOR_PUBLIC_HEADERS ${CMAKE_CURRENT_SOURCE_DIR}/sysservices/include/*.h
   ${CMAKE_CURRENT_SOURCE_DIR}/module/include/*.h)
 install(FILES ${QOR_PUBLIC_HEADERS} DESTINATION include COMPONENT sdk)

@@ -1,6 +1,7 @@
 # Builds the MSI from packaging/QORDumpConfig.wxs (cmake -P, run by the build's "msi" target):
-#   cmake -DBUILD_DIR=DIR -DVERSION=1.0.0 -DPUBLISHER=QOR -DWINDRES=PROGRAM -DOUTPUT=FILE.msi -P packaging/msi.cmake
-# The install components "bin" and "sdk" are staged apart, each becomes a fragment of its own
+#   cmake -DBUILD_DIR=DIR -DVERSION=1.0.0 -DPUBLISHER=QOR -DWINDRES=PROGRAM -DOUTPUT=FILE.msi [-DBIN=DIR] -P packaging/msi.cmake
+# The install components "bin" and "sdk" are staged apart (bin copied from BIN when it is set,
+# the folder of the signed binaries), each becomes a fragment of its own
 # (the program feature and the SDK feature), wixl links the three, and msibuild sets in the
 # package's tables what wixl cannot express.
 foreach(variable BUILD_DIR VERSION PUBLISHER WINDRES OUTPUT)
@@ -21,8 +22,12 @@ endif()
 set(stage ${BUILD_DIR}/msi-stage)
 file(REMOVE_RECURSE ${stage})
 foreach(part bin sdk)
-  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage}/${part} --component ${part}
-    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  if(part STREQUAL "bin" AND BIN)
+    file(COPY ${BIN}/ DESTINATION ${stage}/${part})
+  else()
+    execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage}/${part} --component ${part}
+      OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  endif()
   # wixl-heat takes the file names on its input, relative to the part, in a stable order.
   file(GLOB_RECURSE files RELATIVE ${stage}/${part} ${stage}/${part}/*)
   list(SORT files)
@@ -62,6 +67,22 @@ if(NOT properties MATCHES "\nUpgradeCode\t({[0-9A-F-]+})")
 endif()
 qor_msi_query("DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED'"
   "INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('${CMAKE_MATCH_1}', '${VERSION}', 513, 'WIX_UPGRADE_DETECTED')")
+
+# The message file of the event source is a REG_EXPAND_SZ ("#%"), as the Event Log documents
+# it; wixl writes every string as REG_SZ.
+qor_msi_query("UPDATE `Registry` SET `Value` = '#%[INSTALLDIR]bin\\dumpconfig.exe' WHERE `Name` = 'EventMessageFile'")
+
+# bin\ appended to the system PATH (=: set on install, -: the part removed on uninstall, *: the
+# machine's variable; [~] the value already there), unless ADDTOPATH=0. wixl has neither the
+# Environment table nor component conditions.
+qor_msi_query("CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)"
+  "UPDATE `Component` SET `Condition` = 'ADDTOPATH <> \"0\"' WHERE `Component` = 'ProgramOnPath'"
+  "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)"
+  "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)")
+# Its value holds a semicolon, which a CMake list would split: one query of its own.
+execute_process(COMMAND ${MSIBUILD} ${OUTPUT} -q
+  "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('ProgramOnPath', '=-*PATH', '[~];[INSTALLDIR]bin', 'ProgramOnPath')"
+  COMMAND_ERROR_IS_FATAL ANY)
 
 # The File table's Version and Language of each binary with a version resource, read from the
 # staged file (windres reads a PE's resources): wixl leaves both empty, so Windows Installer would

@@ -3,6 +3,7 @@
 #include "platform/sim/win32/errors.h"
 #include "platform/sim/win32/messages.h"
 #include "platform/sim/win32/network.h"
+#include "platform/sim/win32/tbs.h"
 
 namespace sim {
 
@@ -94,6 +95,30 @@ DWORD FailureOf(Call call) {
       return ERROR_NOT_SUPPORTED;  // the driver does not answer the query
     case Call::Netbios:
       return NRC_SYSTEM;
+    // Inventory: drives.
+    case Call::GetLogicalDriveStringsW:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case Call::GetDriveTypeW:
+      return 0;  // answers DRIVE_UNKNOWN and sets no error
+    case Call::GetVolumeInformationW:
+      return ERROR_NOT_READY;  // no medium in the drive
+    case Call::GetDiskFreeSpaceExW:
+    case Call::GetSystemWindowsDirectoryW:
+      return ERROR_PATH_NOT_FOUND;
+    // Inventory: firmware, TPM.
+    case Call::GetSystemFirmwareTable:
+      return ERROR_INVALID_FUNCTION;
+    case Call::GetFirmwareType:
+      return ERROR_INVALID_PARAMETER;
+    case Call::Tbsi_GetDeviceInfo:
+      return TBS_E_INTERNAL_ERROR;  // returned, as TBS results are
+    // The Event Log
+    case Call::RegisterEventSourceW:
+      return ERROR_ACCESS_DENIED;  // the caller may not write to the log
+    case Call::ReportEventW:
+      return ERROR_LOG_FILE_FULL;
+    case Call::DeregisterEventSource:
+      return ERROR_INVALID_HANDLE;
     case Call::Count:
       break;
   }

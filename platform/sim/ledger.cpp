@@ -2,6 +2,27 @@
 
 namespace sim {
 
+std::optional<Resource> ReleasedBy(Call call) {
+  switch (call) {
+    case Call::RegCloseKey:
+      return Resource::RegistryKey;
+    case Call::ReleaseDC:
+      return Resource::DeviceContext;
+    case Call::DestroyWindow:
+      return Resource::Window;
+    case Call::wglDeleteContext:
+      return Resource::GLContext;
+    case Call::CloseHandle:
+      return Resource::DeviceHandle;
+    case Call::FreeLibrary:
+      return Resource::Library;
+    case Call::UnregisterClassW:
+      return Resource::WindowClass;
+    default:
+      return std::nullopt;
+  }
+}
+
 const char* ResourceName(Resource kind) {
   switch (kind) {
     case Resource::RegistryKey:
@@ -20,6 +41,8 @@ const char* ResourceName(Resource kind) {
       return "library";
     case Resource::Block:
       return "memory block";
+    case Resource::EventSource:
+      return "event source";
   }
   return "resource";
 }

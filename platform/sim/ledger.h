@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/sim/calls.h"
 
 namespace sim {
 
@@ -18,9 +21,14 @@ enum class Resource {
   DeviceHandle,
   Library,
   Block,
+  // The Event Log
+  EventSource,
 };
 
 const char* ResourceName(Resource kind);
+
+// What a release call gives back: the kind of the one object its failure leaves open.
+std::optional<Resource> ReleasedBy(Call call);
 
 class Ledger {
  public:

@@ -13,6 +13,7 @@
 
 #include "platform/sim/calls.h"
 #include "platform/sim/display.h"
+#include "platform/sim/eventlog.h"
 #include "platform/sim/files.h"
 #include "platform/sim/ledger.h"
 #include "platform/sim/messages.h"
@@ -22,6 +23,10 @@
 #include "platform/sim/registry.h"
 #include "platform/sim/system.h"
 #include "platform/sim/windowing.h"
+// Inventory: drives, firmware, TPM.
+#include "platform/sim/drives.h"
+#include "platform/sim/firmware.h"
+#include "platform/sim/tpm.h"
 
 namespace sim {
 
@@ -43,7 +48,12 @@ class Machine {
   Windowing& windowing() { return _Windowing; }
   OpenGL& opengl() { return _OpenGL; }
   Network& network() { return _Network; }
+  EventLog& eventLog() { return _EventLog; }
   Ledger& ledger() { return _Ledger; }
+  // Inventory: drives, firmware, TPM.
+  Drives& drives() { return _Drives; }
+  Firmware& firmware() { return _Firmware; }
+  Tpm& tpm() { return _Tpm; }
 
   // The nth call of `call` from now on fails with `error` (n = 1: the next one).
   void Fail(Call call, DWORD error, int nth = 1);
@@ -100,7 +110,12 @@ class Machine {
   Windowing _Windowing;
   OpenGL _OpenGL;
   Network _Network;
+  EventLog _EventLog;
   Ledger _Ledger;
+  // Inventory: drives, firmware, TPM.
+  Drives _Drives;
+  Firmware _Firmware;
+  Tpm _Tpm;
   std::array<int, static_cast<int>(Call::Count)> _Calls{};
   std::map<Call, Failure> _Failures;
   int _CallCountdown = 0;

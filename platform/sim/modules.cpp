@@ -1,9 +1,11 @@
 #include "platform/sim/modules.h"
 
 #include "platform/sim/text.h"
+#include "platform/sim/win32/firmware.h"
 #include "platform/sim/win32/network.h"
 #include "platform/sim/win32/opengl.h"
 #include "platform/sim/win32/system.h"
+#include "platform/sim/win32/tbs.h"
 
 namespace sim {
 
@@ -16,7 +18,12 @@ FARPROC Export(Function* function) {
 
 Modules::Modules() {
   Add(kProgram);
-  Add(u"kernel32");
+  // Inventory: firmware, TPM. GetFirmwareType as from Windows 8 on; the TPM base services are
+  // there to load only once a test or the workstation says so.
+  Add(u"kernel32").exports["GetFirmwareType"] = Export(&GetFirmwareType);
+  Module& tbs = Add(u"tbs");
+  tbs.exports["Tbsi_GetDeviceInfo"] = Export(&Tbsi_GetDeviceInfo);
+  tbs.loadable = false;
   Add(u"ntdll").exports["RtlGetVersion"] = Export(&RtlGetVersion);
   Add(u"opengl32").exports = {{"wglCreateContext", Export(&wglCreateContext)},
                               {"wglMakeCurrent", Export(&wglMakeCurrent)},

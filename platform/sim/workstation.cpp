@@ -1,5 +1,7 @@
 #include "platform/sim/workstation.h"
 
+#include "platform/sim/win32/errors.h"
+
 namespace sim {
 
 namespace {
@@ -42,6 +44,23 @@ Workstation::Workstation() {
   File drivers;
   drivers.directory = true;
   files().Add(u"drivers", drivers);
+
+  // Inventory: drives, firmware, TPM. Two fixed drives and an optical one, which is not listed.
+  constexpr ULONGLONG kGiB = 1ull << 30;
+  drives().Add(Drive{u'C', DRIVE_FIXED, u"System", u"NTFS", 0x5A1E0001, 476 * kGiB, 120 * kGiB, 120 * kGiB});
+  drives().Add(
+      Drive{u'D', DRIVE_FIXED, u"Projects", u"NTFS", 0x5A1E0002, 931 * kGiB, 512 * kGiB, 500 * kGiB});
+  drives().Add(Drive{u'E', DRIVE_CDROM, u"", u"", 0, 0, 0, 0, ERROR_NOT_READY, ERROR_NOT_READY});
+  firmware().smbios = SmbiosTable(
+      3, 4,
+      {SmbiosBios("Simulated Firmware Inc.", "1.14.0", "03/15/2024"),
+       SmbiosSystem("Simulated Systems", "Workstation 7000", "Rev 2", "SIM-0001-2024", "SKU-7000-CAD")});
+  firmware().type = FirmwareTypeUefi;
+  registry().SetDword(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\SecureBoot\\State",
+                      u"UEFISecureBootEnabled", 1);
+  modules().Find(u"tbs")->loadable = true;
+  tpm().answer = TBS_SUCCESS;
+  tpm().version = TPM_VERSION_20;
 }
 
 void Workstation::AddNetworkCard(std::u16string_view subkey, std::u16string_view description,

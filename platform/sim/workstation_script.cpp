@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/sim/win32/errors.h"
 #include "platform/sim/win32/gdi.h"
 #include "platform/sim/workstation.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr const char16_t* kProcessorKey = u"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
 constexpr const char16_t* kAdapterKey = u"System\\ControlSet001\\Services\\simvid\\Device0";
 constexpr const char16_t* kServiceKey = u"System\\ControlSet001\\Services\\simvid";
+constexpr const char16_t* kSecureBootKey = u"SYSTEM\\CurrentControlSet\\Control\\SecureBoot\\State";
 
 std::string_view Trim(std::string_view text) {
   std::size_t first = text.find_first_not_of(" \t\r");
@@ -134,6 +136,62 @@ const struct {
      [](Workstation& m, std::string_view value) -> std::string {
        if (value != "none") return "only \"none\" is known";
        m.RemoveNetworkCards();
+       return {};
+     }},
+    // Inventory: drives, firmware, TPM.
+    {"drives.system_free_bytes", Figure<ULONGLONG>([](Workstation& m, ULONGLONG bytes) {
+       Drive* system = m.drives().FromRoot(u"C:\\");
+       if (system != nullptr) system->freeBytes = system->freeToCallerBytes = bytes;
+     })},
+    // A letter: that drive went away after it was listed.
+    {"drives.vanished",
+     [](Workstation& m, std::string_view value) -> std::string {
+       char16_t root[] = u"?:\\";
+       if (value.size() != 1) return "wants a drive letter";
+       root[0] = static_cast<char16_t>(value[0]);
+       Drive* drive = m.drives().FromRoot(root);
+       if (drive == nullptr) return "no such drive";
+       drive->volumeError = drive->spaceError = ERROR_PATH_NOT_FOUND;
+       return {};
+     }},
+    {"firmware.smbios",
+     [](Workstation& m, std::string_view value) -> std::string {
+       if (value != "none") return "only \"none\" is known";
+       m.firmware().smbios.clear();
+       return {};
+     }},
+    {"firmware.type",
+     [](Workstation& m, std::string_view value) -> std::string {
+       if (value == "bios") {
+         m.firmware().type = FirmwareTypeBios;
+       } else if (value == "uefi") {
+         m.firmware().type = FirmwareTypeUefi;
+       } else if (value == "none") {
+         m.modules().Find(u"kernel32")->exports.erase("GetFirmwareType");
+       } else {
+         return "wants bios, uefi or none";
+       }
+       return {};
+     }},
+    {"firmware.secure_boot",
+     [](Workstation& m, std::string_view value) -> std::string {
+       if (value != "on" && value != "off" && value != "none") return "wants on, off or none";
+       if (value == "none")
+         m.registry().RemoveKey(HKEY_LOCAL_MACHINE, kSecureBootKey);
+       else
+         m.registry().SetDword(HKEY_LOCAL_MACHINE, kSecureBootKey, u"UEFISecureBootEnabled", value == "on");
+       return {};
+     }},
+    {"tpm",
+     [](Workstation& m, std::string_view value) -> std::string {
+       if (value == "1.2" || value == "2.0") {
+         m.tpm().answer = TBS_SUCCESS;
+         m.tpm().version = value == "1.2" ? TPM_VERSION_12 : TPM_VERSION_20;
+       } else if (value == "none") {
+         m.tpm().answer = TBS_E_TPM_NOT_FOUND;
+       } else {
+         return "wants 1.2, 2.0 or none";
+       }
        return {};
      }},
 };

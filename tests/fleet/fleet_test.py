@@ -149,7 +149,7 @@ class Fleet(unittest.TestCase):
                 with self.subTest(host=cells["host"], setting=name):
                     self.assertEqual(Typed(cell, flat.get(name)), flat.get(name))
         # The newer report of cad-01 won; the older one's memory is nowhere.
-        self.assertNotIn("1024.0", out)
+        self.assertNotIn("1024.000", out)
         _, appended, _ = self.merge("--format", "csv", "--no-header")
         self.assertEqual(appended, out.split("\r\n", 1)[1])
 
@@ -171,11 +171,12 @@ class Fleet(unittest.TestCase):
         _, out, err = self.merge("--requirements", self.rules, check_exit=1)
         self.assertIn("3 of 6 fail memory.physical_mib GreaterEquals 16384", out)
         self.assertIn("2 of 6 fail processor.count GreaterEquals 8", out)
-        self.assertIn("2 of 6 fail opengl.found GreaterEquals 4.5 (1 not reported)", out)
+        self.assertIn("2 of 6 fail opengl.found GreaterEquals 4.5 (1 not reported: the machine could not report it)", out)
         self.assertEqual(err.splitlines()[3:], [
             "dumpconfig: requirement memory.physical_mib GreaterEquals 16384 failed on 3 of 6 machines",
             "dumpconfig: requirement processor.count GreaterEquals 8 failed on 2 of 6 machines",
-            "dumpconfig: requirement opengl.found GreaterEquals 4.5 failed on 2 of 6 machines (1 not reported)"])
+            "dumpconfig: requirement opengl.found GreaterEquals 4.5 failed on 2 of 6 machines"
+            " (1 not reported: the machine could not report it)"])
         _, out, _ = self.merge("--requirements", self.rules, "--format", "json", check_exit=1)
         summary = json.loads(out)["summary"]["requirements"]
         self.assertEqual(summary["machines_failing"], 3)
@@ -184,6 +185,47 @@ class Fleet(unittest.TestCase):
         rows = {row["host"]: row for row in csv.DictReader(io.StringIO(out, newline=""))}
         self.assertEqual(rows["office-03"]["opengl.found GreaterEquals 4.5"], "not reported")
         self.assertEqual(rows["cad-01"]["processor.count GreaterEquals 8"], "pass")
+
+    def test_a_rule_not_reported_says_why(self):
+        rules = os.path.join(self.work, "file-rules.json")
+        with open(rules, "w", encoding="utf-8") as out:
+            json.dump({"Rules": [dict(RULES["Rules"][0], SettingName="file.kernel32.dll.version", DataType="Version",
+                                      Operand="7.0")]}, out)
+        why = ("the stored report holds no finding for kernel32.dll"
+               " (make it with --probe kernel32.dll or with --requirements)")
+        _, out, _ = run("merge", os.path.join(self.share, "cad-01.json"), "--requirements", rules, check_exit=1)
+        self.assertIn("1 of 1 fail file.kernel32.dll.version GreaterEquals 7.0 (1 not reported: %s)" % why, out)
+        _, out, _ = run("merge", os.path.join(self.share, "cad-01.json"), "--requirements", rules, "--format", "json",
+                        check_exit=1)
+        rule, = json.loads(out)["machines"][0]["requirements"]["rules"]
+        self.assertEqual((rule["verdict"], rule["reason"]), ("not reported", why))
+        self.assertEqual(rule["description"], "not reported: %s is too little" % why)
+
+    def test_spreadsheets_keep_versions_and_host_names(self):
+        # A machine beyond Latin-1 with OpenGL 4.10, which as a number would be 4.1, below 4.5.
+        folder = os.path.join(self.work, "spreadsheet")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(self.share, "non-latin.json"), encoding="utf-8") as stored:
+            report = json.load(stored)
+        report["opengl"]["found"] = "4.10"
+        with open(os.path.join(folder, "non-latin.json"), "w", encoding="utf-8") as out:
+            json.dump(report, out, ensure_ascii=False)
+        workbook = os.path.join(folder, "fleet.xlsx")
+        run("merge", folder, "--format", "xlsx", "--output", workbook, check_exit=0)
+        # LibreOffice opens the workbook as it is and writes its cells back out as UTF-8 CSV.
+        profile = "file://" + os.path.join(self.work, "libreoffice-profile")
+        subprocess.run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to",
+                        "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", os.path.join(folder, "calc"), workbook],
+                       check=True, capture_output=True, timeout=120)
+        with open(os.path.join(folder, "calc", "fleet.csv"), encoding="utf-8", newline="") as opened:
+            calc, = csv.DictReader(opened)
+        # csvkit reads the workbook's cells by their types.
+        read = subprocess.run(["in2csv", workbook], check=True, capture_output=True, timeout=120)
+        csvkit, = csv.DictReader(io.StringIO(read.stdout.decode(), newline=""))
+        for name, row in (("LibreOffice", calc), ("csvkit", csvkit)):
+            with self.subTest(name):
+                self.assertEqual((row["host"], row["opengl.found"]), (NON_LATIN, "4.10"))
+                self.assertEqual(float(row["memory.physical_mib"]), 32768.0)
 
     def test_no_readable_report_is_exit_two(self):
         empty = os.path.join(self.work, "empty")
@@ -211,6 +253,28 @@ class Fleet(unittest.TestCase):
                 self.assertTrue(labels["processor_description"].startswith('=1+1 "Quoted", \\ CPU'))
         passed = {labels["setting"]: value for labels, value in samples["dumpconfig_requirement_passed"]}
         self.assertEqual(passed, {"memory.physical_mib": 0, "processor.count": 1, "opengl.found": 1})
+
+    def test_prometheus_figures_are_exact_plain_and_named_once(self):
+        script = os.path.join(self.work, "odd.txt")
+        with open(script, "w", encoding="utf-8") as out:
+            out.write("host_name = odd-08\nmemory.physical_bytes = 25270333473\ndisplay.refresh_rate = 1\n")
+        code, out, _ = run("--format", "prometheus", environment=dict(os.environ, QORSIM_WORKSTATION=script))
+        self.assertEqual(code, 0)
+        lint = subprocess.run(["promtool", "check", "metrics"], input=out.encode(), capture_output=True)
+        self.assertEqual((lint.returncode, lint.stdout + lint.stderr), (0, b""))
+        samples = Samples(out)
+        # Bytes and hertz are whole numbers, written as integers, not from the rounded MiB text.
+        self.assertIn("\ndumpconfig_memory_physical_bytes 25270333473\n", out)
+        self.assertRegex(out, r"\ndumpconfig_processor_clock_hertz [0-9]+\n")
+        # A refresh rate of 1 (the hardware's default) and a colour table of -1 are no figures.
+        self.assertNotIn("dumpconfig_display_refresh_rate_hertz", samples)
+        self.assertNotIn("dumpconfig_display_colour_table_entries", samples)
+        self.assertIn("dumpconfig_runtime_dlls_status", samples)
+        self.assertFalse([name for name in samples if "dlls_dlls" in name])
+        helps = re.findall(r"^# HELP \S+ (.*)$", out, re.M)
+        self.assertFalse([help for help in helps if "QOR" in help or ";" in help])
+        (labels, _), = samples["dumpconfig_info"]
+        self.assertEqual([value for value in labels.values() if value == "odd-08"], ["odd-08"])
 
     def test_page_sorts_filters_explains_and_passes_the_accessibility_check(self):
         page = os.path.join(self.work, "fleet.html")
@@ -268,7 +332,7 @@ class Fleet(unittest.TestCase):
             self.assertEqual(browser.run("return document.activeElement.textContent"), "Why lab-05 fails")
             self.assertEqual(browser.run("return Array.from(document.querySelectorAll('#reasons li a'))"
                                          ".map(a => [a.textContent, a.href, a.lang])"),
-                             [["memory.physical_mib: 12288.0 is too little", "https://example.com/requirements",
+                             [["memory.physical_mib: 12288.000 is too little", "https://example.com/requirements",
                                "en-US"]])
             browser.clear(search)
             self.assertEqual(len(Column(browser, 0)), 6)

@@ -93,31 +93,37 @@ TEST(BenchFacts, EveryFactOfTheReportMustBeTheFloorsToo) {
     "report": {"generated": "2026-12-24T09:40:03Z", "skipped": []},
     "memory": {"physical_mib": 1.5, "found_bytes": 25270337536},
     "runtime_dlls": {"dlls": [{"name": "a.dll", "status": null, "meaning": "no verdict"}]},
-    "network": {"path": "registry", "adapters": [{"address": "02-FC-00-00-00-01"}]}
+    "network": {"path": "registry", "adapters": [{"address": "02-FC-00-00-00-01"}]},
+    "drives": {"system_free_bytes": 1000, "fixed": [{"total_bytes": 5000, "free_bytes": 1000}]}
   })");
   const struct {
     const char* name;
     const char* floor;
     std::vector<std::string> differences;
   } cases[] = {
-      {"the same facts; numbers by value; the header, meanings and version are the report's own",
+      {"the same facts; numbers by value; the header, meanings and version are the report's own; free "
+       "space moved",
        R"({"memory": {"physical_mib": 1.500, "found_bytes": 25270337536},
            "runtime_dlls": {"dlls": [{"name": "a.dll", "status": null}]},
-           "network": {"path": "registry", "adapters": [{"address": "02-FC-00-00-00-01"}]}})",
+           "network": {"path": "registry", "adapters": [{"address": "02-FC-00-00-00-01"}]},
+           "drives": {"system_free_bytes": 990, "fixed": [{"total_bytes": 5000, "free_bytes": 990}]}})",
        {}},
-      {"a value differs, deep in a list",
+      {"a value differs, deep in a list; free space missing or a size differs",
        R"({"memory": {"physical_mib": 1.5, "found_bytes": 25270337536},
            "runtime_dlls": {"dlls": [{"name": "a.dll", "status": 0}]},
-           "network": {"path": "registry", "adapters": [{"address": "02-fc-00-00-00-01"}]}})",
+           "network": {"path": "registry", "adapters": [{"address": "02-fc-00-00-00-01"}]},
+           "drives": {"system_free_bytes": null, "fixed": [{"total_bytes": 4999, "free_bytes": 1000}]}})",
        {"/runtime_dlls/dlls/0/status: null in the report, 0 in the floor",
         "/network/adapters/0/address: \"02-FC-00-00-00-01\" in the report, \"02-fc-00-00-00-01\" in the "
-        "floor"}},
+        "floor",
+        "/drives/system_free_bytes: 1000 in the report, null in the floor",
+        "/drives/fixed/0/total_bytes: 5000 in the report, 4999 in the floor"}},
       {"a section and a field missing, one the report lacks",
        R"({"memory": {"physical_mib": 1.5},
            "network": {"path": "registry", "adapters": [], "extra": 1}})",
        {"/memory/found_bytes: not in the floor", "/runtime_dlls: not in the floor",
         "/network/adapters: [{\"address\":\"02-FC-00-00-00-01\"}] in the report, [] in the floor",
-        "/network/extra: not in the report"}},
+        "/network/extra: not in the report", "/drives: not in the floor"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -85,10 +85,12 @@ TEST_F(DumpconfigOptions, EachUsageErrorIsOneLineNamingTheOptionAndWhatItWants) 
        "--fail-on needs a check: memory, processor, opengl, dlls or network; the list \"memory,\" has an "
        "empty entry"},
       {{"--format", "xml"},
-       "--format needs a form of the report: text, json, flat, csv or prometheus; \"xml\" is not one of "
+       "--format needs a form of the report: text, json, flat, csv, prometheus or xlsx; \"xml\" is not one "
+       "of "
        "them"},
       {{"--format", "jsn"},
-       "--format needs a form of the report: text, json, flat, csv or prometheus; \"jsn\" is not one of "
+       "--format needs a form of the report: text, json, flat, csv, prometheus or xlsx; \"jsn\" is not one "
+       "of "
        "them (did you mean json?)"},
       {{"--format=Prometheus", "--json"},
        "--format prometheus and --json are two forms of the report: give one"},
@@ -103,7 +105,7 @@ TEST_F(DumpconfigOptions, EachUsageErrorIsOneLineNamingTheOptionAndWhatItWants) 
        "--probe is for the report of this machine, not for dumpconfig merge"},
       {{"merge", "reports", "--flat"}, "--flat is for the report of this machine, not for dumpconfig merge"},
       {{"merge", "reports", "--format", "prometheus"},
-       "dumpconfig merge writes text, json or csv, not prometheus"},
+       "dumpconfig merge writes text, json, csv or xlsx, not prometheus"},
       {{"--format", "csv", "merge", "reports"}, "merge comes first: dumpconfig merge PATH... [OPTION]..."},
       // The first error is the one told.
       {{"--json", "--bogus", "--jsn"}, "unknown option --bogus"},
@@ -286,7 +288,7 @@ TEST_F(DumpconfigOptions, ValuesAreNamesInAnyCaseAndAMistypedOneGetsTheNearest) 
       {{"--skip", "disks"}, "\"disks\" is not one of them"},
       {{"--fail-on", "OpenGl4"}, "\"OpenGl4\" is not one of them (did you mean opengl?)"},
       {{"merge", "reports", "--format", "Prometheus"},
-       "dumpconfig merge writes text, json or csv, not prometheus"},
+       "dumpconfig merge writes text, json, csv or xlsx, not prometheus"},
   };
   for (const auto& c : mistyped) {
     const std::string err = Parse(c.arguments).err;
@@ -345,6 +347,7 @@ TEST(DumpconfigText, WindowsArgumentsReachTheToolUnchanged) {
     std::optional<std::u32string> back = dumpconfig::DecodeUtf8(utf8);
     ASSERT_TRUE(back.has_value()) << c.utf8;
     EXPECT_EQ(back->size(), c.utf16.size() - (c.utf16 == u"\U0001F600" ? 1 : 0));
+    EXPECT_EQ(dumpconfig::EncodeUtf16(*back), c.utf16);  // and back to what Windows gave
   }
   for (const char* bad : {"\xff", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xf4\x90\x80\x80", "a\x80"})
     EXPECT_FALSE(dumpconfig::DecodeUtf8(bad).has_value()) << dumpconfig::Printable(bad);

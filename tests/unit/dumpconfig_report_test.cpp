@@ -159,8 +159,8 @@ TEST_F(ReportTest, EdgeFactsAsAPersonReadsThem) {
   } cases[] = {
       {"colour table above 8 bits", "", "Colour table entries", "-1 (more than 8 bits per pixel)",
        "/display/colour_table_entries", -1},
-      {"video memory unknown", "video.memory_bytes = 0", "Memory", "unknown", "/video_adapter/memory_mib",
-       nullptr},
+      {"video memory unknown", "video.memory_bytes = 0", "Memory", "none (not in the adapter's registry key)",
+       "/video_adapter/memory_mib", nullptr},
       {"hardware default refresh", "display.refresh_rate = 1", "Refresh rate", "1 (hardware default)",
        "/display/refresh_rate_hz", 1},
       {"clock unknown", "processor.mhz = 0", "Clock speed", "unknown (cannot be read)",
@@ -185,12 +185,22 @@ TEST_F(ReportTest, EdgeFactsAsAPersonReadsThem) {
       {"very long processor name", "processor.name = " + longName, "Description", longName + "  ( x 8)",
        "/processor/description", longName + "  ( x 8)"},
       {"sizes in MiB", "", "Found", "8192.000 MiB", "/memory/found_bytes", 8589934592},
-      {"virtual memory in MiB, not Mo", "", "Virtual memory", "134217728.000 MiB", "/memory/virtual_mib",
+      {"virtual memory in MiB, not Mo", "", "Address space", "134217728.000 MiB", "/memory/virtual_mib",
        134217728.0},
       {"processor found only on 32-bit Intel", "", "Found",
        "none (the check describes 32-bit Intel processors only)", "/processor/found", nullptr},
       {"OS version from its level", "os.build = 22631", "OS version", "10.0.22631", "/system/os_version",
        "10.0.22631"},
+      {"system drive free space in bytes", "drives.system_free_bytes = 1048576", "System drive free",
+       "1.000 MiB", "/drives/system_free_bytes", 1048576},
+      {"firmware strings from the table", "", "BIOS version", "1.14.0", "/firmware/bios_version", "1.14.0"},
+      {"no firmware table", "firmware.smbios = none", "Manufacturer",
+       "unknown (GetSystemFirmwareTable failed (error 1168))", "/firmware/manufacturer", nullptr},
+      {"no firmware type export", "firmware.type = none", "Firmware type",
+       "unknown (the system has no GetFirmwareType)", "/firmware/type", nullptr},
+      {"Secure Boot off", "firmware.secure_boot = off", "Secure Boot", "no", "/firmware/secure_boot", false},
+      {"no TPM", "tpm = none", "TPM present", "no", "/tpm/present", false},
+      {"TPM 1.2", "tpm = 1.2", "TPM version", "1.2", "/tpm/version", "1.2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,7 +227,7 @@ TEST_F(ReportTest, DatesAreSecondsWithTheirIsoTextAndOneStyleInTheText) {
   EXPECT_EQ(msvcp["found"], nullptr);          // no version resource
   EXPECT_EQ(msvcp["found_date"], 1575158400);  // the file's time, not the check's day of grace
   EXPECT_EQ(msvcp["status"], nullptr);
-  EXPECT_EQ(msvcp["meaning"], "no verdict: no version resource, and its date meets the minimum");
+  EXPECT_EQ(msvcp["meaning"], "not judged: no version resource, though its date meets the minimum");
   EXPECT_NE(Line(report.text, "msvcp60.dll").find("2019-12-01T00:00:00Z"), std::string::npos);
   EXPECT_EQ(report.text.find(" Mo"), std::string::npos);
   EXPECT_EQ(report.text.substr(0, report.text.find('\n')),
@@ -382,7 +392,7 @@ TEST_F(ReportTest, VerdictsOfTheDllCheck) {
          unreadable.readable = false;
          m.AddDll(u"mfc42u.dll", unreadable);
        },
-       "no verdict", "no verdict: its version data cannot be read", true},
+       "not judged", "not judged: its version data cannot be read", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -419,7 +429,11 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
     Counts made;
     for (int call = 0; call < static_cast<int>(sim::Call::Count); ++call)
       made.push_back(fresh.Calls(static_cast<sim::Call>(call)));
-    if (libraries != nullptr) *libraries = fresh.ledger().OpenedTotal(sim::Resource::Library);
+    // The TPM's section loads the TPM base services: OpenGL's library is counted by its name.
+    if (libraries != nullptr)
+      *libraries = static_cast<std::size_t>(std::count(fresh.ledger().Released().begin(),
+                                                       fresh.ledger().Released().end(),
+                                                       std::string("library 'opengl32'")));
     return made;
   };
   std::set<std::string> all;
@@ -473,8 +487,9 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
           << name;
   }
   for (const char* call :
-       {"opengl ChoosePixelFormat", "opengl LoadLibraryW", "network DeviceIoControl",
-        "processor GetSystemInfo", "system RtlGetVersion", "environment GetEnvironmentStringsW"})
+       {"opengl ChoosePixelFormat", "network DeviceIoControl", "processor GetSystemInfo",
+        "system RtlGetVersion", "environment GetEnvironmentStringsW", "drives GetDiskFreeSpaceExW",
+        "firmware GetSystemFirmwareTable", "tpm Tbsi_GetDeviceInfo"})
     EXPECT_EQ(exclusiveCalls.count(call), 1u) << call;
 }
 

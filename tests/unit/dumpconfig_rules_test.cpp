@@ -14,6 +14,7 @@
 #include "platform/win32.h"
 #include "tools/dumpconfig/command/run.h"
 #include "tools/dumpconfig/gather/gather.h"
+#include "tools/dumpconfig/rules/known_names.h"
 #include "tools/dumpconfig/rules/language.h"
 #include "tools/dumpconfig/rules/rules.h"
 
@@ -125,6 +126,28 @@ TEST_F(RulesTest, EachOperatorAndDataTypeOverTheWorkstation) {
   }
 }
 
+// What CAD requirement pages ask of disks, firmware and TPM, on the workstation; a drive gone
+// after the listing is not reported, with the call that failed.
+TEST_F(RulesTest, DrivesFirmwareAndTpm) {
+  std::string error;
+  std::optional<RulesFile> rules =
+      ParseRules(File({RuleJson("drives.system_free_bytes", "GreaterEquals", "Int64", "21474836480"),
+                       RuleJson("drives.fixed.D.free_bytes", "GreaterEquals", "Int64", "1"),
+                       RuleJson("firmware.secure_boot", "IsEquals", "Boolean", "true"),
+                       RuleJson("firmware.smbios_version", "GreaterEquals", "Version", "\"2.7\""),
+                       RuleJson("tpm.version", "GreaterEquals", "Version", "\"2.0\"")}),
+                 "r.json", error);
+  ASSERT_TRUE(rules) << error;
+  Judgement judgement = Judge(*rules, Gathered(*rules), "en_US");
+  for (const auto& verdict : judgement.verdicts) EXPECT_EQ(verdict.outcome, Outcome::Pass);
+  ASSERT_EQ(machine.Apply("drives.vanished = D\ntpm = 1.2"), "");
+  judgement = Judge(*rules, Gathered(*rules), "en_US");
+  EXPECT_EQ(judgement.verdicts[0].outcome, Outcome::Pass);
+  EXPECT_EQ(judgement.verdicts[1].outcome, Outcome::NotReported);
+  EXPECT_EQ(judgement.verdicts[1].found.remark, "unknown (GetDiskFreeSpaceExW failed (error 3))");
+  EXPECT_EQ(judgement.verdicts[4].outcome, Outcome::Fail);
+}
+
 TEST_F(RulesTest, FailedRulesCarryTheirRemediationWithTheValueFound) {
   std::string error;
   std::optional<RulesFile> rules =
@@ -138,6 +161,8 @@ TEST_F(RulesTest, FailedRulesCarryTheirRemediationWithTheValueFound) {
   judgement = Judge(*rules, Gathered(*rules, {"opengl"}), "en_US");
   EXPECT_EQ(judgement.verdicts[1].outcome, Outcome::NotReported);
   EXPECT_EQ(judgement.verdicts[1].found.remark, "section opengl skipped");
+  // {ActualValue} of a rule not reported is why.
+  EXPECT_EQ(judgement.verdicts[1].description, "found not reported: section opengl skipped");
 }
 
 TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
@@ -189,6 +214,13 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
       {"unknown setting", File({RuleJson("memory.physical_mb", "IsEquals", "Double", "1")}),
        "2:19: settingNameInvalid: rule 1: no setting is named memory.physical_mb; the nearest: "
        "memory.physical_mib"},
+      {"a name scripts use", File({RuleJson("BiosVersion", "IsEquals", "String", "\"1.0\"")}),
+       "2:19: settingNameInvalid: rule 1: no setting is named BiosVersion; this tool calls it "
+       "firmware.bios_version"},
+      {"a name scripts use, in another case",
+       File({RuleJson("tpmchippresent", "IsEquals", "Boolean", "true")}),
+       "2:19: settingNameInvalid: rule 1: no setting is named tpmchippresent; this tool calls it "
+       "tpm.present"},
       {"setting in another case", File({RuleJson("Processor.Count", "IsEquals", "Int64", "1")}),
        "2:19: settingNameInvalid: rule 1: no setting is named Processor.Count (names are case-sensitive: "
        "processor.count)"},
@@ -259,6 +291,75 @@ TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
   }
   std::string error;
   EXPECT_TRUE(ParseRules("\xEF\xBB\xBF" + File({good}), "bom.json", error)) << error;  // as editors save it
+}
+
+// One run names every fault: each rule is checked, and each member of a rule whatever the others
+// hold, but no fault follows from another (an operand of an unknown type is not judged).
+TEST(RulesFileTest, EveryFaultOfAFileInOneRun) {
+  const std::string good = RuleJson("processor.count", "GreaterEquals", "Int64", "8");
+  const std::string text =
+      File({RuleJson("memory.physical_mb", "GreaterOrEqual", "Double", "1"),
+            RuleJson("processor.count", "IsEquals", "Integer", "\"eight\"", "MoreInfoUrl"), good,
+            RuleJson("opengl.found", "IsEquals", "Version", "4.5"), good});
+  std::string error;
+  EXPECT_FALSE(ParseRules(text, "r.json", error));
+  std::vector<std::string> names;
+  std::istringstream lines(error);
+  for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find(": rule")));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"r.json:2:19: settingNameInvalid", "r.json:2:53: operatorNotSupported",
+                                      "r.json:3:74: datatypeNotSupported", "r.json:3:3: moreInfoUriMissing",
+                                      "r.json:5:93: operandInvalid", "r.json:6:3: duplicateRules"}))
+      << error;
+  std::ostringstream err;
+  WriteRulesFaults(error, err);
+  const std::string said = err.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 6) << said;
+  EXPECT_EQ(said.find("dumpconfig: r.json:6:3: duplicateRules: rule 5 repeats rule 3"),
+            said.rfind("dumpconfig: "));
+}
+
+// What Windows PowerShell 5.1 writes by default: UTF-16 with a byte order mark, either order.
+TEST(RulesFileTest, Utf16WithAByteOrderMarkReadsAsItsText) {
+  auto utf16 = [](const std::string& text, bool little) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+    return bytes;
+  };
+  const std::string good = File({RuleJson("processor.count", "GreaterEquals", "Int64", "8")});
+  const std::string bad = File({RuleJson("processor.count", "GreaterEquals", "Int64", "\"eight\"")});
+  for (bool little : {true, false}) {
+    SCOPED_TRACE(little ? "little-endian" : "big-endian");
+    std::string error;
+    std::optional<RulesFile> rules = ParseRules(utf16(good, little), "ps.json", error);
+    ASSERT_TRUE(rules) << error;
+    EXPECT_EQ(rules->rules[0].settingName, "processor.count");
+    EXPECT_FALSE(ParseRules(utf16(bad, little), "ps.json", error));
+    EXPECT_EQ(error.substr(0, 29), "ps.json:2:99: operandInvalid:") << error;
+  }
+  const struct {
+    const char* name;
+    std::string text;
+  } refused[] = {{"without a mark", utf16(good, true).substr(2)},
+                 {"half a character", utf16(good, true) + "x"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(ParseRules(c.text, "ps.json", error));
+    EXPECT_EQ(error.substr(0, 29), "ps.json:1:1: jsonFileInvalid:") << error;
+    EXPECT_NE(error.find("save the file as UTF-8"), std::string::npos) << error;
+  }
+}
+
+// Each name scripts use stands for a setting the declared table has, and none is one of ours.
+TEST(RulesFileTest, NamesScriptsUseEachNameOneOfOurSettings) {
+  for (const KnownName& known : kKnownNames) {
+    SCOPED_TRACE(known.name);
+    EXPECT_TRUE(ResolveSettingName(known.setting).has_value()) << known.setting;
+    EXPECT_FALSE(ResolveSettingName(known.name).has_value());
+  }
+  EXPECT_EQ(SettingKnownAs("SECUREBOOTENABLED"), std::string("firmware.secure_boot"));
+  EXPECT_EQ(SettingKnownAs("BiosVersio"), nullptr);  // no near match: a typo gets the nearest names
 }
 
 TEST(RulesFileTest, ABadFileAsksTheMachineNothing) {

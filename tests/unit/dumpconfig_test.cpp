@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/common/dumpconfig_support.h"
+#include "tools/dumpconfig/facts/probe_names.h"
 #include "tools/dumpconfig/text/text_encoding.h"
 
 namespace {
@@ -125,6 +127,38 @@ TEST(Dumpconfig, ProbesTellNotFoundFromNeitherVersionedNorDated) {
   EXPECT_EQ(files[2]["meaning"], "not found");
 }
 
+// The system compares file names without case: a file given in another spelling beside the
+// reference list's "Msvcrt.dll" (or twice) is one row, keyed by the first spelling, and a rule
+// in any spelling finds it.
+TEST(Dumpconfig, AFileOfTheSystemDirectoryIsOneRowWhateverItsCase) {
+  const Outcome flat = Dumpconfig({"--flat", "--probe", "msvcrt.dll", "--probe", "MSVCRT.DLL"});
+  ASSERT_EQ(flat.exitCode, 0) << flat.err;
+  std::vector<std::string> keys;
+  const nlohmann::json line = nlohmann::json::parse(flat.out);
+  for (const auto& [name, value] : line.items()) {
+    const std::size_t row = name.compare(0, 13, "probes.files.") == 0 ? 13
+                            : name.compare(0, 5, "file.") == 0        ? 5
+                                                                      : 0;
+    if (row != 0 && dumpconfig::SameFileName(name.substr(row, 10), "msvcrt.dll")) keys.push_back(name);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{
+                      "file.Msvcrt.dll.date", "file.Msvcrt.dll.version", "probes.files.msvcrt.dll.described",
+                      "probes.files.msvcrt.dll.fixed_file_version", "probes.files.msvcrt.dll.found",
+                      "probes.files.msvcrt.dll.meaning"}));
+  EXPECT_TRUE(dumpconfig::SameFileName("\xc3\x80.dll", "\xc3\xa0.DLL"));   // Latin-1 letters too
+  EXPECT_FALSE(dumpconfig::SameFileName("\xc3\xb7.dll", "\xc3\x97.dll"));  // division and multiplication
+  EXPECT_FALSE(dumpconfig::SameFileName("a.dll", "a.dl"));
+  const std::string rules = testing::TempDir() + "case-rules.json";
+  std::ofstream(rules)
+      << R"({"Rules": [{"SettingName": "file.MSVCRT.dll.version", "Operator": "GreaterEquals",
+    "DataType": "Version", "Operand": "7.0", "MoreInfoUrl": "https://example.com",
+    "RemediationStrings": [{"Language": "en_US", "Title": "t", "Description": "d"}]}]})";
+  const Outcome judged = Dumpconfig({"--flat", "--requirements", rules});
+  EXPECT_EQ(judged.exitCode, 0) << judged.err;
+  EXPECT_EQ(judged.out.find("MSVCRT"), std::string::npos) << judged.out;
+  std::remove(rules.c_str());
+}
+
 // The discovery line read back holds what the JSON document holds, setting by setting.
 TEST(Dumpconfig, FlatLineParsedBackEqualsTheJsonDocument) {
   const std::vector<std::string> options = {"--env", "--probe", "simvid.dll"};
@@ -191,6 +225,30 @@ TEST(Dumpconfig, FailOnSaysWhatWasFoundAndWhatIsRequired) {
   }
 }
 
+// The checks that fail on most machines of today (the processor's 32-bit reference, the missing
+// mfc42u.dll) say so, and what to use instead, in the help, the report and the failure line.
+TEST(Dumpconfig, ChecksThatFailTodaySaySoAndPointToRequirements) {
+  const std::string help = Dumpconfig({"--help"}).out;
+  const std::string checks = help.substr(help.find("Checks (--fail-on)"),
+                                         help.find("Sections (--skip)") - help.find("Checks (--fail-on)"));
+  EXPECT_NE(checks.find("processor  the processor is not of the reference family or a later one\n"
+                        "             Note: it fails on every 64-bit machine"),
+            std::string::npos)
+      << checks;
+  EXPECT_NE(checks.find("Note: it fails wherever mfc42u.dll"), std::string::npos) << checks;
+  std::size_t noteLines = 0;  // two notes of three lines, under their checks' words
+  for (std::size_t at = 0; (at = checks.find("\n             ", at)) != std::string::npos; ++at) ++noteLines;
+  EXPECT_EQ(noteLines, 6u) << checks;
+  const Outcome report = Dumpconfig({"--fail-on", "processor"});
+  EXPECT_NE(report.out.find("\n  Note: the processor check failed; it fails on every 64-bit machine"),
+            std::string::npos);
+  EXPECT_NE(report.err.find("judge today's processors with --requirements"), std::string::npos) << report.err;
+  // A check that passes has no note.
+  EXPECT_EQ(Dumpconfig({}, "processor.architecture = 0\nprocessor.name = Intel Pentium II")
+                .out.find("Note: the processor"),
+            std::string::npos);
+}
+
 TEST(Dumpconfig, FailOnEachCheckFailsOnlyWhenItsCheckFails) {
   // The workstation as it stands: memory, OpenGL and network pass; its processor is 64-bit and
   // psapi.dll is missing, so those two fail.
@@ -241,7 +299,8 @@ TEST(Dumpconfig, RequirementsDecideTheExitCodeAndSayWhatFailed) {
   EXPECT_EQ(run.exitCode, 1);
   const std::vector<std::string> lines = Lines(run.err);
   ASSERT_EQ(lines.size(), 4u) << run.err;
-  EXPECT_EQ(lines[0], "dumpconfig: requirement memory.physical_mib GreaterEquals 32768 failed: found 8192.0");
+  EXPECT_EQ(lines[0],
+            "dumpconfig: requirement memory.physical_mib GreaterEquals 32768 failed: found 8192.000");
   EXPECT_EQ(lines[3],
             "dumpconfig: requirement display_driver.date GreaterEquals 2024-01-01 failed: found "
             "2019-12-01T00:00:00Z");

@@ -389,32 +389,10 @@ const Member kMembers[] = {
      }},
 };
 
-// What a release call gives back, for the one object its failure leaves.
-std::optional<sim::Resource> ReleasedBy(sim::Call call) {
-  switch (call) {
-    case sim::Call::RegCloseKey:
-      return sim::Resource::RegistryKey;
-    case sim::Call::ReleaseDC:
-      return sim::Resource::DeviceContext;
-    case sim::Call::DestroyWindow:
-      return sim::Resource::Window;
-    case sim::Call::wglDeleteContext:
-      return sim::Resource::GLContext;
-    case sim::Call::CloseHandle:
-      return sim::Resource::DeviceHandle;
-    case sim::Call::FreeLibrary:
-      return sim::Resource::Library;
-    case sim::Call::UnregisterClassW:
-      return sim::Resource::WindowClass;
-    default:
-      return std::nullopt;
-  }
-}
-
 // Calls whose failure changes no member's answer: releases, calls that cannot fail, and
 // ShowWindow, whose answer no member uses.
 bool NeverSeen(sim::Call call) {
-  return ReleasedBy(call) || sim::FailureOf(call) == 0 || call == sim::Call::ShowWindow;
+  return sim::ReleasedBy(call) || sim::FailureOf(call) == 0 || call == sim::Call::ShowWindow;
 }
 
 enum class Fault { None, Call, Allocation };
@@ -479,7 +457,7 @@ std::string Judge(const Member& member, const Outcome& baseline, const Outcome& 
   const bool outOfMemory = fault == Fault::Allocation || run.hit == sim::Call::LocalAlloc;
   if (outOfMemory != (run.thrown == "std::bad_alloc"))
     return run.thrown.empty() ? "memory ran out and nothing was thrown" : "threw " + run.thrown;
-  std::optional<sim::Resource> kept = run.hit ? ReleasedBy(*run.hit) : std::nullopt;
+  std::optional<sim::Resource> kept = run.hit ? sim::ReleasedBy(*run.hit) : std::nullopt;
   if (!(run.open.empty() || (kept && run.open == std::vector<sim::Resource>{*kept})))
     return "left open:\n" + run.openText;
   if (outOfMemory) return "";

@@ -51,6 +51,11 @@ bool AtLeast(const std::string& version, int major, int minor, int build) {
   return a != major ? a > major : b != minor ? b > minor : c >= build;
 }
 
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 bool IpconfigListsAnAddress() {
   std::istringstream lines(winetest::RunCommand(L"ipconfig /all").Text);
   for (std::string line; std::getline(lines, line);) {
@@ -128,8 +133,14 @@ TEST(WineRequirements, FlatLineHoldsWhatTheJsonDocumentHolds) {
   for (const auto& [name, value] : line.items()) {
     const Json* reported = dumpconfig_test::Locate(json.document, name);
     ASSERT_NE(reported, nullptr) << name;
-    // The discovery line and the document are two runs: the environment's count may move.
-    if (name != "environment.count") {
+    // The discovery line and the document are two runs: the environment's count and the free
+    // space of the drives may move.
+    const bool moves = name == "environment.count" ||
+                       (name.compare(0, 7, "drives.") == 0 &&
+                        (EndsWith(name, "free_bytes") || EndsWith(name, "free_to_caller_bytes")));
+    if (moves) {
+      EXPECT_EQ(value.is_number(), reported->is_number()) << name;
+    } else {
       EXPECT_EQ(value, *reported) << name;
     }
   }

@@ -63,6 +63,23 @@ unsigned long long FreshHandle() {
   return value;
 }
 
+// Every block in use in every heap of the process: what the C runtime's allocations, the
+// module's working blocks and the system's own bookkeeping hold, to the byte, where the page
+// file moves in steps.
+unsigned long long HeapBytes() {
+  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 8);
+  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  unsigned long long bytes = 0;
+  for (HANDLE heap : heaps) {
+    if (!HeapLock(heap)) continue;
+    PROCESS_HEAP_ENTRY entry{};
+    while (HeapWalk(heap, &entry))
+      if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) bytes += entry.cbData;
+    HeapUnlock(heap);
+  }
+  return bytes;
+}
+
 BOOL CALLBACK CountWindow(HWND, LPARAM count) {
   ++*reinterpret_cast<long*>(count);
   return TRUE;
@@ -89,6 +106,7 @@ Counters Read() {
     counters.pagefileBytes = memory.PagefileUsage;
     counters.privateBytes = memory.PrivateUsage;
   }
+  counters.heapBytes = HeapBytes();
   EnumThreadWindows(GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&counters.threadWindows));
   counters.gdiObjects = GdiObjects();
   counters.guiGdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
@@ -98,9 +116,9 @@ Counters Read() {
 
 void Print(std::FILE* out, long round, const Counters& counters) {
   std::fprintf(out,
-               "counters round=%ld handles=%lld fresh=%llu pagefile=%llu private=%llu windows=%ld gdi=%ld "
-               "gui_gdi=%lu gui_user=%lu\n",
-               round, counters.systemHandles, counters.freshHandle, counters.pagefileBytes,
+               "counters round=%ld handles=%lld fresh=%llu pagefile=%llu heap=%llu private=%llu windows=%ld "
+               "gdi=%ld gui_gdi=%lu gui_user=%lu\n",
+               round, counters.systemHandles, counters.freshHandle, counters.pagefileBytes, counters.heapBytes,
                counters.privateBytes, counters.threadWindows, counters.gdiObjects, counters.guiGdi,
                counters.guiUser);
   std::fflush(out);

@@ -9,7 +9,8 @@ namespace soak {
 struct Counters {
   long long systemHandles = -1;        // this process's entries of the system handle table; -1 unreadable
   unsigned long long freshHandle = 0;  // the value a handle opened now receives
-  unsigned long long pagefileBytes = 0;
+  unsigned long long pagefileBytes = 0;  // moves in steps of some 100 KiB under Wine
+  unsigned long long heapBytes = 0;      // in use in the process heaps, summed by walking them
   unsigned long long privateBytes = 0;  // a stub under Wine 8 (0)
   long threadWindows = 0;               // top-level windows of this thread
   long gdiObjects = 0;                  // found by GetObjectType over the handle range
@@ -19,8 +20,8 @@ struct Counters {
 
 Counters Read();
 
-// "counters round=N handles=... fresh=... pagefile=... private=... windows=... gdi=... gui_gdi=...
-// gui_user=..."
+// "counters round=N handles=... fresh=... pagefile=... heap=... private=... windows=... gdi=...
+// gui_gdi=... gui_user=..."
 void Print(std::FILE* out, long round, const Counters& counters);
 
 }  // namespace soak

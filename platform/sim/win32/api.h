@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/sim/win32/errors.h"
+#include "platform/sim/win32/eventlog.h"
 #include "platform/sim/win32/files.h"
 #include "platform/sim/win32/gdi.h"
 #include "platform/sim/win32/messages.h"
@@ -13,3 +14,7 @@
 #include "platform/sim/win32/system.h"
 #include "platform/sim/win32/types.h"
 #include "platform/sim/win32/window.h"
+// Inventory: drives, firmware, TPM.
+#include "platform/sim/win32/firmware.h"
+#include "platform/sim/win32/storage.h"
+#include "platform/sim/win32/tbs.h"

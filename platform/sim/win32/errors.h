@@ -34,6 +34,11 @@
 #define ERROR_BADKEY 1010L
 #define ERROR_KEY_DELETED 1018L
 #define STATUS_SUCCESS 0L
+// Inventory: drives, firmware, TPM.
+#define ERROR_NOT_READY 21L
+#define ERROR_NOT_FOUND 1168L
+// The Event Log
+#define ERROR_LOG_FILE_FULL 1502L
 
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD error);

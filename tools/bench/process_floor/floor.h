@@ -16,6 +16,10 @@ void WriteOpenGL(void);
 /* The reference DLLs, and the file section of their findings. */
 void WriteRuntimeDlls(void);
 void WriteNetwork(void);
+/* Inventory: drives, firmware, TPM. */
+void WriteDrives(void);
+void WriteFirmware(void);
+void WriteTpm(void);
 void WriteEnvironment(void);
 
 /* The low byte of each UTF-16 unit of a text ending at its first NUL or after `units`, into a

@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
   if (openGL) WriteOpenGL();
   WriteRuntimeDlls();
   WriteNetwork();
+  WriteDrives();
+  WriteFirmware();
+  WriteTpm();
   WriteEnvironment();
   JsonClose();
   return 0;

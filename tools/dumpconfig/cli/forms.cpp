@@ -11,6 +11,8 @@ const std::vector<ReportForm> kForms = {
     {"csv", "csv (a header line and a row)", LineEnds::Kept, WriteMachineCsv, WriteFleetCsv},
     {"prometheus", "prometheus (the text exposition format)", LineEnds::Kept, WriteMachinePrometheus,
      nullptr},
+    {"xlsx", "xlsx (the CSV's columns as a workbook of typed cells)", LineEnds::Kept, WriteMachineXlsx,
+     WriteFleetXlsx},
 };
 
 const ReportForm* FindForm(std::string_view name) {

@@ -48,8 +48,10 @@ void WriteMachineJson(const MachineReport& report, std::ostream& out);
 void WriteMachineFlat(const MachineReport& report, std::ostream& out);
 void WriteMachineCsv(const MachineReport& report, std::ostream& out);
 void WriteMachinePrometheus(const MachineReport& report, std::ostream& out);
+void WriteMachineXlsx(const MachineReport& report, std::ostream& out);
 void WriteFleetText(const FleetView& fleet, std::ostream& out, std::ostream& err);
 void WriteFleetJson(const FleetView& fleet, std::ostream& out, std::ostream& err);
 void WriteFleetCsv(const FleetView& fleet, std::ostream& out, std::ostream& err);
+void WriteFleetXlsx(const FleetView& fleet, std::ostream& out, std::ostream& err);
 
 }  // namespace dumpconfig

@@ -237,6 +237,10 @@ const std::vector<Option>& Table() {
                          line.options.language = *language;
                          return std::string();
                        }}),
+      Flag("--event-log", &Options::eventLog,
+           "write one event of this run to the Application\nlog (source dumpconfig): information 1000 when\n"
+           "every check and rule passed, warning 1001\nwhen one failed, error 1002 when the run could\nnot "
+           "report"),
       ListOf("--skip", &Options::skip, "SECTION", "a section", SectionNames(),
              "leave out these sections and the calls they need;\nrepeatable, the lists add up"),
       In(Scope::Both, Stop("--help", "-h", &Line::help, "show this help and exit")),
@@ -260,18 +264,26 @@ std::string Unknown(const std::string& what, const std::string& nearTo) {
 }
 
 // Names on lines of up to 78 columns, each line indented.
-void WriteWrapped(const std::vector<std::string>& names, std::ostream& out) {
-  out << " ";
-  std::size_t column = 1;
+void WriteWrapped(const std::vector<std::string>& names, std::ostream& out, std::size_t indent = 2) {
+  const std::string margin(indent - 1, ' ');
+  out << margin;
+  std::size_t column = indent - 1;
   for (const std::string& name : names) {
-    if (column + name.size() + 1 > 78) {
-      out << "\n ";
-      column = 1;
+    if (column + name.size() + 1 > 78 && column > indent - 1) {
+      out << "\n" << margin;
+      column = indent - 1;
     }
     out << " " << name;
     column += name.size() + 1;
   }
   out << "\n";
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }
 
 void WriteHelp(std::ostream& out) {
@@ -304,9 +316,12 @@ void WriteHelp(std::ostream& out) {
   std::size_t checkWidth = 0;
   for (const Check& check : kChecks) checkWidth = std::max(checkWidth, std::string(check.name).size());
   out << "\nChecks (--fail-on) and when each fails:\n";
-  for (const Check& check : kChecks)
+  for (const Check& check : kChecks) {
     out << "  " << check.name << std::string(checkWidth - std::string(check.name).size() + 2, ' ')
         << check.failsWhen << "\n";
+    if (check.caveat != nullptr)
+      WriteWrapped(Words(std::string("Note: ") + check.caveat), out, checkWidth + 4);
+  }
   out << "\nSections (--skip), by their JSON names:\n";
   WriteWrapped(SectionNames(), out);
   out << "\nOptions of merge:\n";

@@ -23,6 +23,7 @@ struct Options {
   std::string requirements;      // the rules file to judge the machine against
   std::string language;          // of the remediation texts, as the rules write it ("de_DE")
   std::set<std::string> skip;    // sections to leave out
+  bool eventLog = false;         // one event of the run in the Application log
   // dumpconfig merge PATH...: the stored reports of the files and folders given, and where the
   // web page of them goes.
   bool merge = false;

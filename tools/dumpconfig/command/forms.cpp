@@ -21,6 +21,11 @@ void WriteMachineCsv(const MachineReport& report, std::ostream& out) {
   WriteCsvRow(report.model, report.judgement, out);
 }
 
+void WriteMachineXlsx(const MachineReport& report, std::ostream& out) {
+  const std::vector<CsvField> row = CsvFields(report.model, report.judgement);
+  WriteXlsxRows(report.rules, {&row}, out);
+}
+
 void WriteMachinePrometheus(const MachineReport& report, std::ostream& out) {
   WritePrometheus(report.model, report.judgement, out);
 }

@@ -63,9 +63,13 @@ CheckOutcome Network(const SectionValues& network) {
 
 const std::vector<Check> kChecks = {
     {"memory", "less physical memory than the module requires (255 MiB)", "memory", Memory},
-    {"processor", "the processor is not of the reference family or a later one", "processor", Processor},
+    {"processor", "the processor is not of the reference family or a later one", "processor", Processor,
+     "it fails on every 64-bit machine: the module's reference is a 32-bit family (Intel Pentium II); "
+     "judge today's processors with --requirements (processor.count, processor.clock_mhz)"},
     {"opengl", "no OpenGL, or one older than the required version", "opengl", OpenGL},
-    {"dlls", "a runtime DLL is missing, too old or dated too early", "runtime_dlls", Dlls},
+    {"dlls", "a runtime DLL is missing, too old or dated too early", "runtime_dlls", Dlls,
+     "it fails wherever mfc42u.dll, an old runtime that Windows no longer ships, is missing; judge "
+     "the DLLs your software needs with --requirements (file.NAME.version)"},
     {"network", "no network adapter gave a hardware address", "network", Network},
 };
 

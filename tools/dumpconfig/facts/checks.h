@@ -21,6 +21,9 @@ struct Check {
   const char* failsWhen;  // in the words of the help
   const char* section;    // the section whose facts it judges
   CheckOutcome (*judge)(const SectionValues& section);
+  // For a check that fails on most machines of today, why, and what to use instead; else null.
+  // The help, the text report and the line of a failed --fail-on say it.
+  const char* caveat = nullptr;
 };
 
 extern const std::vector<Check> kChecks;

@@ -17,6 +17,10 @@ void GatherOpenGL(GatherContext& context, SectionValues& opengl);
 void GatherRuntimeDlls(GatherContext& context, SectionValues& dlls);
 void GatherNetwork(GatherContext& context, SectionValues& network);
 void GatherEnvironment(GatherContext& context, SectionValues& environment);
+// Inventory: drives, firmware, TPM.
+void GatherDrives(GatherContext& context, SectionValues& drives);
+void GatherFirmware(GatherContext& context, SectionValues& firmware);
+void GatherTpm(GatherContext& context, SectionValues& tpm);
 // Reports nothing when no file was named to probe.
 void GatherProbes(GatherContext& context, SectionValues& probes);
 // The files found by the sections before, and the others named, each described once.

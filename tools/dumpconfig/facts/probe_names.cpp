@@ -22,6 +22,13 @@ std::string CodePoint(char32_t c) {
 
 std::string Utf8Of(char32_t c) { return EncodeUtf8(std::u32string(1, c)); }
 
+// The upper case of a letter of Latin-1 that has one there (not y with diaeresis, whose upper
+// case is beyond it, nor the division sign).
+char32_t Upper(char32_t c) {
+  if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+  return c;
+}
+
 }  // namespace
 
 std::string ProbeNameProblem(std::string_view name, std::string& latin1) {
@@ -48,6 +55,15 @@ std::string ProbeNameProblem(std::string_view name, std::string& latin1) {
   latin1.clear();
   for (char32_t c : *text) latin1.push_back(static_cast<char>(c));  // every one is below 0x100 by now
   return {};
+}
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  const std::optional<std::u32string> left = DecodeUtf8(a), right = DecodeUtf8(b);
+  if (!left || !right || left->size() != right->size()) return false;
+  for (std::size_t at = 0; at < left->size(); ++at)
+    if (Upper((*left)[at]) != Upper((*right)[at])) return false;
+  return true;
 }
 
 std::string FindProbes(std::vector<Probe>& probes) {

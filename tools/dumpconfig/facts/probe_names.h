@@ -21,6 +21,11 @@ struct Probe {
 // wildcard, or blank or dot at its end (which the system would drop, naming another file).
 std::string ProbeNameProblem(std::string_view name, std::string& latin1);
 
+// Whether two names (UTF-8) name one file: the system compares file names without case, which for
+// the 8-bit names the module takes means the letters of ASCII and of Latin-1 ("Msvcrt.dll" is
+// "msvcrt.DLL", "À.dll" is "à.dll"). A file's row in a report keeps the first spelling given.
+bool SameFileName(std::string_view a, std::string_view b);
+
 // Looks each probe up in the system directory and sets `found`. Returns the usage error of the
 // first that names a directory or is too long for the module with the directory before it, or
 // an empty text. Without a system directory in 8-bit text every file counts as not found, as

@@ -1,7 +1,6 @@
 #include "tools/dumpconfig/facts/shown.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 namespace dumpconfig {
 
@@ -58,7 +57,6 @@ std::string Shown(const Reading& reading, Unit unit, bool withRemark) {
 }
 
 std::string Plain(const Value& value) {
-  if (const auto* number = std::get_if<double>(&value)) return nlohmann::json(*number).dump();
   if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
   if (IsAbsent(value)) return "not reported";
   return std::visit(Figure{Unit::None}, value);

@@ -27,10 +27,11 @@ using Json = nlohmann::ordered_json;
 // a fleet of thousands fits in little memory.
 struct Machine {
   std::string path;
-  std::vector<CsvField> fields;    // host, report time, the fixed settings, each rule's outcome
-  std::vector<Outcome> outcomes;   // each rule's
-  std::vector<std::string> found;  // the value each rule found, or "not reported"
-  std::vector<std::string> why;    // each failed rule's remediation title
+  std::vector<CsvField> fields;     // host, report time, the fixed settings, each rule's outcome
+  std::vector<Outcome> outcomes;    // each rule's
+  std::vector<std::string> found;   // the value each rule found, or "not reported"
+  std::vector<std::string> why;     // why each rule not reported is so, empty for the others
+  std::vector<std::string> titles;  // each failed rule's remediation title
 };
 
 }  // namespace
@@ -44,6 +45,7 @@ struct FleetView {
   struct RuleCount {
     std::size_t failed = 0;
     std::size_t notReported = 0;
+    std::string why;  // the first machine's reason for not reporting, "" when the reasons differ
   };
   std::vector<RuleCount> counts;  // one per rule
   std::size_t machinesFailing = 0;
@@ -52,7 +54,7 @@ struct FleetView {
 
 namespace {
 
-constexpr std::size_t kHostField = 0, kGeneratedField = 1, kFirstSettingField = 2;
+constexpr std::size_t kHostField = 0, kGeneratedField = 1;  // then kFirstSettingField
 
 // A setting's cell as a person reads it: one the machine does not report says so.
 std::string CellShown(const CsvField& field) { return field.text.empty() ? "none" : field.text; }
@@ -79,13 +81,19 @@ std::string ReadLine(const FleetView& view) {
   return line;
 }
 
-// "41 of 312 fail processor.count GreaterEquals 8 (3 not reported)".
+// " (3 not reported: the stored report holds no finding for ...)", or "" when all report it.
+std::string NotReported(const FleetView::RuleCount& count) {
+  if (count.notReported == 0) return "";
+  return " (" + std::to_string(count.notReported) + " not reported" +
+         (count.why.empty() ? std::string(", for several reasons") : ": " + count.why) + ")";
+}
+
+// "41 of 312 fail processor.count GreaterEquals 8 (3 not reported: section opengl skipped)".
 std::string RuleLine(const FleetView& view, std::size_t rule) {
   const FleetView::RuleCount& count = view.counts[rule];
   std::string line = std::to_string(count.failed) + " of " + std::to_string(view.machines.size()) + " fail " +
                      RuleLabel(view.rules->rules[rule]);
-  if (count.notReported > 0) line += " (" + std::to_string(count.notReported) + " not reported)";
-  return line;
+  return line + NotReported(count);
 }
 
 // The settings the fleet table shows of each machine: few enough for a terminal.
@@ -137,6 +145,12 @@ void WriteFleetText(const FleetView& view, std::ostream& out, std::ostream&) {
 void WriteFleetCsv(const FleetView& view, std::ostream& out, std::ostream&) {
   if (view.header) WriteCsvHeader(view.rules ? &*view.rules : nullptr, out);
   for (const Machine& machine : view.machines) WriteCsvRecord(out, machine.fields);
+}
+
+void WriteFleetXlsx(const FleetView& view, std::ostream& out, std::ostream&) {
+  std::vector<const std::vector<CsvField>*> rows;
+  for (const Machine& machine : view.machines) rows.push_back(&machine.fields);
+  WriteXlsxRows(view.rules ? &*view.rules : nullptr, rows, out);
 }
 
 namespace {
@@ -265,7 +279,7 @@ FleetPage Page(const FleetView& view) {
         (column++)->Add({machine.outcomes[at] == Outcome::NotReported
                              ? std::nullopt
                              : std::optional<std::string>(machine.found[at]),
-                         MarkOf(machine.outcomes[at]), machine.why[at]});
+                         MarkOf(machine.outcomes[at]), machine.titles[at]});
     } else {
       for (std::size_t at = kFirstSettingField; at < kFirstSettingField + FixedColumns().size(); ++at)
         (column++)->Add({Reported(machine.fields[at].text)});
@@ -295,12 +309,14 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     machine.outcomes.clear();
     machine.found.clear();
     machine.why.clear();
+    machine.titles.clear();
     if (judgement)
       for (const Verdict& verdict : judgement->verdicts) {
         machine.outcomes.push_back(verdict.outcome);
+        machine.why.push_back(IsAbsent(verdict.found.value) ? verdict.found.remark : "");
         machine.found.push_back(IsAbsent(verdict.found.value) ? OutcomeName(Outcome::NotReported)
                                                               : Plain(verdict.found.value));
-        machine.why.push_back(verdict.title);
+        machine.titles.push_back(verdict.title);
       }
   });
   for (const SkippedFile& file : view.read.skipped)
@@ -316,7 +332,13 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
       bool failing = false;
       for (std::size_t at = 0; at < machine.outcomes.size(); ++at) {
         view.counts[at].failed += machine.outcomes[at] != Outcome::Pass;
-        view.counts[at].notReported += machine.outcomes[at] == Outcome::NotReported;
+        FleetView::RuleCount& count = view.counts[at];
+        if (machine.outcomes[at] == Outcome::NotReported) {
+          if (count.notReported++ == 0)
+            count.why = machine.why[at];
+          else if (count.why != machine.why[at])
+            count.why.clear();
+        }
         failing |= machine.outcomes[at] != Outcome::Pass;
       }
       view.machinesFailing += failing;
@@ -338,8 +360,7 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
       if (count.failed == 0) continue;
       err << "dumpconfig: requirement " << Printable(RuleLabel(view.rules->rules[rule])) << " failed on "
           << count.failed << " of " << view.machines.size() << " machines";
-      if (count.notReported > 0) err << " (" << count.notReported << " not reported)";
-      err << "\n";
+      err << Printable(NotReported(count)) << "\n";
     }
   return view.machinesFailing > 0 ? 1 : 0;
 }

@@ -10,7 +10,7 @@ bool ReadRequirements(const Options& options, std::optional<Requirements>& requi
   std::string error;
   std::optional<RulesFile> rules = ReadRules(options.requirements, error);
   if (!rules) {
-    err << "dumpconfig: " << error << "\n";
+    WriteRulesFaults(error, err);
     return false;
   }
   std::string language = options.language.empty() ? UserLanguage() : options.language;

@@ -6,6 +6,9 @@ namespace dumpconfig {
 
 namespace {
 
+// Why a fact the stored report leaves out is absent; null is a fact the machine could not report.
+const char* const kNotHeld = "the stored report does not hold it";
+
 // The value of one fact as the JSON writer stored it: null for a fact the machine could not
 // report, a date as its seconds since 1970, a version as its text.
 std::string Read(const Document& stored, DataType type, Value& value) {
@@ -69,7 +72,10 @@ std::string ReadRows(const Document& rows, const std::string& name, TableValues&
     for (std::size_t at = 0; at < declared.columns.size(); ++at) {
       const Fact& column = declared.columns[at];
       const Document* stored = Member(row, column.key);
-      if (stored == nullptr) continue;
+      if (stored == nullptr) {
+        values.cells[at].remark = kNotHeld;
+        continue;
+      }
       if (std::string misfit = Read(*stored, column.type, values.cells[at].value); !misfit.empty())
         return where + "." + column.key + " " + misfit;
     }
@@ -87,7 +93,10 @@ std::string ReadSection(const Document& stored, SectionValues& values) {
   for (std::size_t at = 0; at < section.facts.size(); ++at) {
     const Fact& fact = section.facts[at];
     const Document* member = Member(stored, fact.key);
-    if (member == nullptr) continue;
+    if (member == nullptr) {
+      values.facts[at].remark = kNotHeld;
+      continue;
+    }
     if (std::string misfit = Read(*member, fact.type, values.facts[at].value); !misfit.empty())
       return std::string(section.key) + "." + fact.key + " " + misfit;
   }

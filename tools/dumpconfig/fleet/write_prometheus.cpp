@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "tools/dumpconfig/facts/shown.h"
+#include "tools/dumpconfig/facts/special_values.h"
 #include "tools/dumpconfig/fleet/fleet_writers.h"
 #include "tools/dumpconfig/fleet/prometheus.h"
 
@@ -26,11 +28,29 @@ const std::pair<const char*, const char*> kRenamed[] = {
     {"display.bits_per_pixel", "dumpconfig_display_colour_depth"},
 };
 
-Gauge GaugeOf(const Section& section, const Table* table, const Fact& fact) {
+// The meaning in plain words for a reader of the metrics: without the module's names of its
+// checks ("(QORMemoryCheck)"), and without what its special values mean, which are left out.
+std::string HelpOf(const Fact& fact) {
+  std::string help = fact.meaning;
+  help.erase(std::min(help.find(';'), help.size()));
+  const std::size_t name = help.find(" (QOR");
+  if (name != std::string::npos) help.erase(name, help.find(')', name) + 1 - name);
+  return help;
+}
+
+// A table's metrics are named by the section, then the table unless the section's name ends in
+// it ("runtime_dlls" and its "dlls"; "network" and its "adapters").
+std::string PrefixOf(const Section& section, const Table* table) {
   std::string prefix = std::string("dumpconfig_") + section.key + "_";
-  if (table != nullptr && *table->key != 0) prefix += std::string(table->key) + "_";
+  if (table != nullptr && *table->key != 0 && !EndsWith(prefix, std::string("_") + table->key + "_"))
+    prefix += std::string(table->key) + "_";
+  return prefix;
+}
+
+Gauge GaugeOf(const Section& section, const Table* table, const Fact& fact) {
+  std::string prefix = PrefixOf(section, table);
   std::string key = fact.key;
-  Gauge gauge{"", fact.meaning, 1};
+  Gauge gauge{"", HelpOf(fact), 1};
   const struct {
     Unit unit;
     const char* suffix;
@@ -66,17 +86,32 @@ Gauge GaugeOf(const Section& section, const Table* table, const Fact& fact) {
   return gauge;
 }
 
+// A figure in base units: a whole number exactly as an integer (bytes, hertz), any other in the
+// shortest form that reads back the same.
+std::string Scaled(double value, double scale) {
+  const double scaled = value * scale;
+  if (std::isfinite(scaled) && scaled == std::floor(scaled) && std::fabs(scaled) < 9.2e18)
+    return PrometheusValue(static_cast<std::int64_t>(scaled));
+  return PrometheusValue(scaled);
+}
+
 // The number a gauge carries for a value, or none for a text.
 std::optional<std::string> Sample(const Value& value, double scale) {
   if (const auto* number = std::get_if<std::int64_t>(&value))
-    return scale == 1 ? PrometheusValue(*number) : PrometheusValue(static_cast<double>(*number) * scale);
-  if (const auto* number = std::get_if<double>(&value)) return PrometheusValue(*number * scale);
+    return scale == 1 ? PrometheusValue(*number) : Scaled(static_cast<double>(*number), scale);
+  if (const auto* number = std::get_if<double>(&value)) return Scaled(*number, scale);
   if (const auto* flag = std::get_if<bool>(&value)) return std::string(*flag ? "1" : "0");
   if (const auto* date = std::get_if<DateTime>(&value)) return PrometheusValue(date->seconds);
   return std::nullopt;
 }
 
 bool IsText(DataType type) { return type == DataType::String || type == DataType::Version; }
+
+const Fact* HostNameFact() {
+  for (const Fact& fact : FindSection("system")->facts)
+    if (std::string_view(fact.key) == "host_name") return &fact;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -93,7 +128,9 @@ void WritePrometheus(const Model& model, const Judgement* judgement, std::ostrea
     for (std::size_t at = 0; at < section.facts.size(); ++at) {
       const Fact& fact = section.facts[at];
       const Value& value = values.facts[at].value;
-      if (IsAbsent(value)) continue;
+      // The host is the label of the report's; a figure that stands for no measure is no sample.
+      if (IsAbsent(value) || &fact == HostNameFact() || SpecialMeaning(section, fact, value) != nullptr)
+        continue;
       if (IsText(fact.type)) {
         info.push_back({std::string(section.key) + "_" + fact.key, Plain(value)});
       } else {
@@ -118,8 +155,7 @@ void WritePrometheus(const Model& model, const Judgement* judgement, std::ostrea
           }
         }
         if (texts.size() > 1) {
-          std::string name = std::string("dumpconfig_") + section.key + (*declared.key != 0 ? "_" : "") +
-                             declared.key + "_info";
+          const std::string name = PrefixOf(section, &declared) + "info";
           gauges.Add(name, std::string("Texts of each row of ") + section.title + ", as labels",
                      std::move(texts), "1");
         }

@@ -1,4 +1,7 @@
 // The display sections: the mode, the adapter and its driver, all from the construction snapshot.
+#include <string_view>
+
+#include "tools/dumpconfig/facts/special_values.h"
 #include "tools/dumpconfig/gather/gather.h"
 #include "tools/dumpconfig/gather/module_text.h"
 
@@ -6,10 +9,21 @@ namespace dumpconfig {
 
 namespace {
 
+// A figure of the display, with the words for a value that stands for no measure.
+Reading Figure(const SectionValues& display, std::string_view key, int value) {
+  const Value figure = static_cast<std::int64_t>(value);
+  for (const Fact& fact : display.section->facts)
+    if (key == fact.key) {
+      const char* meaning = SpecialMeaning(*display.section, fact, figure);
+      return Reading{figure, meaning != nullptr ? meaning : ""};
+    }
+  return Reading{figure, ""};
+}
+
 // A capability of the screen; 0 is what a failed query leaves.
-Reading Capability(int value, const char* remark = "") {
+Reading Capability(const SectionValues& display, std::string_view key, int value) {
   if (value == 0) return Reading{Absent{}, "unknown (the display cannot be queried)"};
-  return Reading{static_cast<std::int64_t>(value), remark};
+  return Figure(display, key, value);
 }
 
 bool NoAdapter(QORDumpConfig& config) {
@@ -23,18 +37,16 @@ bool NoAdapter(QORDumpConfig& config) {
 
 void GatherDisplay(GatherContext& context, SectionValues& display) {
   QORDumpConfig& config = context.Module();
-  const int refresh = config.GetRefreshRate();
-  const int colours = config.GetNumColors();
-  display.Fact("horizontal_resolution") = Capability(config.GetHorizontalResolution());
-  display.Fact("vertical_resolution") = Capability(config.GetVerticalResolution());
-  // 0 and 1 stand for the display hardware's default rate, not for a number of hertz.
-  display.Fact("refresh_rate_hz") =
-      Reading{static_cast<std::int64_t>(refresh), refresh <= 1 ? "hardware default" : ""};
-  display.Fact("planes") = Capability(config.GetPlanes());
-  display.Fact("bits_per_pixel") = Capability(config.GetBitPixels());
-  display.Fact("colour_table_entries") =
-      Capability(colours, colours == -1 ? "more than 8 bits per pixel" : "");
-  display.Fact("colour_resolution") = Capability(config.GetColorRes());
+  display.Fact("horizontal_resolution") =
+      Capability(display, "horizontal_resolution", config.GetHorizontalResolution());
+  display.Fact("vertical_resolution") =
+      Capability(display, "vertical_resolution", config.GetVerticalResolution());
+  // 0 is no failed query here: with 1 it stands for the display hardware's default rate.
+  display.Fact("refresh_rate_hz") = Figure(display, "refresh_rate_hz", config.GetRefreshRate());
+  display.Fact("planes") = Capability(display, "planes", config.GetPlanes());
+  display.Fact("bits_per_pixel") = Capability(display, "bits_per_pixel", config.GetBitPixels());
+  display.Fact("colour_table_entries") = Capability(display, "colour_table_entries", config.GetNumColors());
+  display.Fact("colour_resolution") = Capability(display, "colour_resolution", config.GetColorRes());
 }
 
 void GatherVideoAdapter(GatherContext& context, SectionValues& adapter) {
@@ -50,7 +62,7 @@ void GatherVideoAdapter(GatherContext& context, SectionValues& adapter) {
   adapter.Fact("dac_type") = TextReading(config.GetHardwareDacType(), none);
   const int memory = config.GetHardwareMemorySize();
   adapter.Fact("memory_mib") =
-      memory == 0 ? Reading{Absent{}, "unknown"} : Reading{static_cast<std::int64_t>(memory), ""};
+      memory == 0 ? Reading{Absent{}, none} : Reading{static_cast<std::int64_t>(memory), ""};
 }
 
 void GatherDisplayDriver(GatherContext& context, SectionValues& driver) {

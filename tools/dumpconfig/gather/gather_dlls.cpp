@@ -56,19 +56,19 @@ void GatherRuntimeDlls(GatherContext& context, SectionValues& dlls) {
     const bool judged = record._Status != kNoVerdict;
     // Neither a version nor a date: a file that is not there, or whose version data is unreadable.
     const char* neither = judged ? "not found" : "unreadable";
-    row.Cell("found") = VersionOf(record._FoundVersion, foundDate ? "none" : neither);
-    row.Cell("found_date") =
-        foundDate
-            ? Reading{DateTime{*foundDate - kOneDay}, ""}
-            : Reading{Absent{}, record._FoundVersion.GetLengthInChar() != 0 ? "n/a (versioned)" : neither};
+    row.Cell("found") = VersionOf(record._FoundVersion, foundDate ? "none (no version resource)" : neither);
+    row.Cell("found_date") = foundDate ? Reading{DateTime{*foundDate - kOneDay}, ""}
+                                       : Reading{Absent{}, record._FoundVersion.GetLengthInChar() != 0
+                                                               ? "not needed (the file has a version)"
+                                                               : neither};
     std::string meaning;
     if (judged) {
       row.Cell("status") = StatusReading(QORDLLCheck::Statuses, record._Status);
       meaning = row.Cell("status").remark;
     } else {
-      meaning = foundDate ? "no verdict: no version resource, and its date meets the minimum"
-                          : "no verdict: its version data cannot be read";
-      row.Cell("status") = Reading{Absent{}, "no verdict"};
+      meaning = foundDate ? "not judged: no version resource, though its date meets the minimum"
+                          : "not judged: its version data cannot be read";
+      row.Cell("status") = Reading{Absent{}, "not judged"};
     }
     row.Cell("meaning") = Reading{meaning, ""};
     // A verdict without a version is one on the file's time, which the check asked for.

@@ -31,9 +31,13 @@ FileVersionFindings DescribeFile(QORDumpConfig& config, const std::string& modul
   findings.fileVersion = TextReading(file, none);
   findings.fixedFileVersion = TextReading(fixed, none);
   const std::optional<Version> version = ParseVersion(Text(fixed));
-  findings.version = version ? Reading{*version, ""} : Reading{Absent{}, none};
+  const char* noVersion = !findings.described ? none
+                          : versioned         ? "none (no fixed file version in its version resource)"
+                                              : "none (no version resource)";
+  findings.version = version ? Reading{*version, ""} : Reading{Absent{}, noVersion};
   const std::optional<DateTime> moment = DateFromCtime(Text(date));
-  findings.date = moment ? Reading{*moment, ""} : Reading{Absent{}, versioned ? "n/a (versioned)" : none};
+  findings.date = moment ? Reading{*moment, ""}
+                         : Reading{Absent{}, versioned ? "not needed (the file has a version)" : none};
   return findings;
 }
 
@@ -47,6 +51,9 @@ void GatherProbes(GatherContext& context, SectionValues& probes) {
   TableValues& table = probes.Table("files");
   table.present = true;
   for (const Probe& probe : named) {
+    if (std::any_of(table.rows.begin(), table.rows.end(),
+                    [&](const RowValues& r) { return SameFileName(r.key, probe.name); }))
+      continue;
     const FileVersionFindings findings = DescribeFile(config, probe.latin1);
     RowValues& row = table.AddRow(probe.name);
     row.Cell("file") = Reading{probe.name, ""};
@@ -71,7 +78,7 @@ void GatherFiles(GatherContext& context, SectionValues& file) {
   for (const std::vector<Probe>* named : {&context.Plan().probes, &context.Plan().ruleFiles})
     for (const Probe& probe : *named)
       if (std::none_of(found.begin(), found.end(),
-                       [&](const FileFinding& f) { return f.name == probe.name; }))
+                       [&](const FileFinding& f) { return SameFileName(f.name, probe.name); }))
         found.push_back(
             FileFinding{probe.name, probe.latin1, DescribeFile(config, probe.latin1).version, {}});
   TableValues& table = file.Table("");
@@ -79,7 +86,7 @@ void GatherFiles(GatherContext& context, SectionValues& file) {
   table.remark = "no file was looked at";
   for (const FileFinding& finding : found) {
     if (std::any_of(table.rows.begin(), table.rows.end(),
-                    [&](const RowValues& r) { return r.key == finding.name; }))
+                    [&](const RowValues& r) { return SameFileName(r.key, finding.name); }))
       continue;
     RowValues& row = table.AddRow(finding.name);
     row.Cell("name") = Reading{finding.name, ""};

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,11 +46,14 @@ struct RulesFile {
   std::vector<Rule> rules;
 };
 
-// The rules of a file's text, or the one-line message "PATH:LINE:COLUMN: errorName: what is
-// wrong" (errorName as the fleet manager names it) in `error`.
+// The rules of a file's text, or in `error` every fault found, a line each: "PATH:LINE:COLUMN:
+// errorName: what is wrong" (errorName as the fleet manager names it). Every rule is checked,
+// each member of a rule whatever the others hold; a file that is not JSON has the one fault.
 std::optional<RulesFile> ParseRules(std::string_view text, const std::string& path, std::string& error);
 // The same for a file, which must not exceed kMaxFileBytes.
 std::optional<RulesFile> ReadRules(const std::string& path, std::string& error);
+// The faults of `error` on `err`, each a line of dumpconfig's.
+void WriteRulesFaults(const std::string& error, std::ostream& err);
 
 // The files of the system directory that the rules name (file.<name>.*), for the report to
 // describe.
@@ -62,10 +66,14 @@ struct Verdict {
   const Rule* rule;
   Reading found;  // absent: not reported, and why
   Outcome outcome;
-  // The remediation in the chosen language, {ActualValue} replaced by the value found.
+  // The remediation in the chosen language, {ActualValue} replaced by what was found.
   std::string title;
   std::string description;
 };
+
+// What a verdict found as a person reads it: the value, or "not reported: " and why. It is the
+// {ActualValue} of the remediation texts.
+std::string FoundText(const Verdict& verdict);
 
 struct Judgement {
   std::string path;

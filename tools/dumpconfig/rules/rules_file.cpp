@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "tools/dumpconfig/rules/json_positions.h"
+#include "tools/dumpconfig/rules/known_names.h"
 #include "tools/dumpconfig/rules/language.h"
 #include "tools/dumpconfig/rules/rules.h"
 #include "tools/dumpconfig/text/text.h"
@@ -148,27 +149,37 @@ class Checker {
     if (rules.size() > kMaxRules)
       return Fail(_Json->ValueAt("/Rules/" + std::to_string(kMaxRules)), "tooManyRulesSpecified",
                   std::to_string(rules.size()) + " rules; at most " + std::to_string(kMaxRules));
+    // Every rule is checked, so that one run names every fault of the file.
     RulesFile file{_Path, {}};
+    std::vector<std::size_t> numbers;  // each good rule's place in the file
     for (std::size_t at = 0; at < rules.size(); ++at) {
       std::optional<Rule> rule = CheckRule(rules[at], "/Rules/" + std::to_string(at), at + 1);
-      if (!rule) return std::nullopt;
-      for (std::size_t earlier = 0; earlier < file.rules.size(); ++earlier)
-        if (file.rules[earlier].settingName == rule->settingName && file.rules[earlier].op == rule->op &&
-            file.rules[earlier].operandText == rule->operandText)
-          return Fail(_Json->ValueAt("/Rules/" + std::to_string(at)), "duplicateRules",
-                      "rule " + std::to_string(at + 1) + " repeats rule " + std::to_string(earlier + 1) +
-                          ": " + rule->settingName + " " + OperatorName(rule->op) + " " +
-                          Printable(rule->operandText));
+      if (!rule) continue;
+      const auto earlier = std::find_if(file.rules.begin(), file.rules.end(), [&](const Rule& other) {
+        return other.settingName == rule->settingName && other.op == rule->op &&
+               other.operandText == rule->operandText;
+      });
+      if (earlier != file.rules.end()) {
+        Fail(_Json->ValueAt("/Rules/" + std::to_string(at)), "duplicateRules",
+             "rule " + std::to_string(at + 1) + " repeats rule " +
+                 std::to_string(numbers[static_cast<std::size_t>(earlier - file.rules.begin())]) + ": " +
+                 rule->settingName + " " + OperatorName(rule->op) + " " + Printable(rule->operandText));
+        continue;
+      }
+      numbers.push_back(at + 1);
       file.rules.push_back(std::move(*rule));
     }
+    if (_Faults > 0) return std::nullopt;
     return file;
   }
 
  private:
+  // Records a fault, a line of its own in the error.
   std::nullopt_t Fail(std::size_t offset, const char* name, const std::string& what) {
     const TextPosition at = PositionOf(_Text, offset);
-    _Error = Printable(_Path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
-             name + ": " + what;
+    if (_Faults++ > 0) _Error += "\n";
+    _Error += Printable(_Path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+              name + ": " + what;
     return std::nullopt;
   }
 
@@ -194,71 +205,84 @@ class Checker {
     return value.get<std::string>();
   }
 
+  // A rule's members are each checked, whatever is wrong with the others; a check that needs
+  // another member (the data type the setting's) is made when that member is good.
   std::optional<Rule> CheckRule(const Json& rule, const std::string& pointer, std::size_t number) {
     const std::string context = "rule " + std::to_string(number) + ": ";
     if (!rule.is_object())
       return Fail(_Json->ValueAt(pointer), "jsonFileInvalid", context + "a rule must be an object, {...}");
+    const std::size_t faults = _Faults;
     Rule checked{};
 
     std::optional<std::string> name = Text(rule, pointer, "SettingName", "settingNameMissing", context);
-    if (!name) return std::nullopt;
-    std::optional<SettingRef> setting = ResolveSettingName(*name);
-    if (!setting) {
-      if (std::string problem = FileNameProblem(*name); !problem.empty())
-        return Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
-                    context + Printable(*name) + " names no file of the system directory: " + problem);
-      std::vector<std::string> closest = ClosestSettingNames(*name, 3);
-      return Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
-                  context + "no setting is named " + Printable(*name) + CaseHint(closest, *name) +
-                      "; the nearest: " + Listed(closest));
+    std::optional<SettingRef> setting = name ? ResolveSettingName(*name) : std::nullopt;
+    if (name && !setting) {
+      if (std::string problem = FileNameProblem(*name); !problem.empty()) {
+        Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
+             context + Printable(*name) + " names no file of the system directory: " + problem);
+      } else if (const char* ours = SettingKnownAs(*name)) {
+        // A name compliance scripts use for a fact of ours is told our name, not near spellings.
+        Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
+             context + "no setting is named " + Printable(*name) + "; this tool calls it " + ours);
+      } else {
+        std::vector<std::string> closest = ClosestSettingNames(*name, 3);
+        Fail(_Json->ValueAt(pointer + "/SettingName"), "settingNameInvalid",
+             context + "no setting is named " + Printable(*name) + CaseHint(closest, *name) +
+                 "; the nearest: " + Listed(closest));
+      }
     }
-    checked.settingName = *name;
+    if (setting) checked.settingName = *name;
 
     std::optional<std::string> op = Text(rule, pointer, "Operator", "operatorMissing", context);
-    if (!op) return std::nullopt;
-    auto foundOp = std::find_if(std::begin(kOperators), std::end(kOperators),
-                                [&](Operator o) { return *op == OperatorName(o); });
-    if (foundOp == std::end(kOperators))
-      return Fail(_Json->ValueAt(pointer + "/Operator"), "operatorNotSupported",
-                  context + "no operator is named " + Printable(*op) + CaseHint(OperatorNames(), *op) +
-                      "; the operators are " + Listed(OperatorNames()));
-    checked.op = *foundOp;
+    const Operator* foundOp = std::end(kOperators);
+    if (op) {
+      foundOp = std::find_if(std::begin(kOperators), std::end(kOperators),
+                             [&](Operator o) { return *op == OperatorName(o); });
+      if (foundOp == std::end(kOperators))
+        Fail(_Json->ValueAt(pointer + "/Operator"), "operatorNotSupported",
+             context + "no operator is named " + Printable(*op) + CaseHint(OperatorNames(), *op) +
+                 "; the operators are " + Listed(OperatorNames()));
+      else
+        checked.op = *foundOp;
+    }
 
     std::optional<std::string> type = Text(rule, pointer, "DataType", "datatypeMissing", context);
-    if (!type) return std::nullopt;
-    std::optional<DataType> dataType = DataTypeNamed(*type);
-    if (!dataType)
-      return Fail(_Json->ValueAt(pointer + "/DataType"), "datatypeNotSupported",
-                  context + "no data type is named " + Printable(*type) + CaseHint(DataTypeNames(), *type) +
-                      "; the data types are " + Listed(DataTypeNames()));
-    if (!TypesFit(setting->fact->type, *dataType))
-      return Fail(_Json->ValueAt(pointer + "/DataType"), "datatypeNotSupported",
-                  context + *name + " is a " + DataTypeName(setting->fact->type) + " setting, not " + *type);
-    checked.type = *dataType;
-    if (!Ordered(*dataType) && checked.op != Operator::IsEquals && checked.op != Operator::NotEquals)
-      return Fail(_Json->ValueAt(pointer + "/Operator"), "operatorDataTypeCombinationNotSupported",
-                  context + *type + " takes IsEquals or NotEquals only, not " + *op);
+    std::optional<DataType> dataType = type ? DataTypeNamed(*type) : std::nullopt;
+    if (type && !dataType)
+      Fail(_Json->ValueAt(pointer + "/DataType"), "datatypeNotSupported",
+           context + "no data type is named " + Printable(*type) + CaseHint(DataTypeNames(), *type) +
+               "; the data types are " + Listed(DataTypeNames()));
+    if (dataType && setting && !TypesFit(setting->fact->type, *dataType))
+      Fail(_Json->ValueAt(pointer + "/DataType"), "datatypeNotSupported",
+           context + *name + " is a " + DataTypeName(setting->fact->type) + " setting, not " + *type);
+    if (dataType) checked.type = *dataType;
+    if (dataType && foundOp != std::end(kOperators) && !Ordered(*dataType) &&
+        checked.op != Operator::IsEquals && checked.op != Operator::NotEquals)
+      Fail(_Json->ValueAt(pointer + "/Operator"), "operatorDataTypeCombinationNotSupported",
+           context + *type + " takes IsEquals or NotEquals only, not " + *op);
 
     if (!rule.contains("Operand") || rule["Operand"].is_null() ||
-        (rule["Operand"].is_string() && rule["Operand"].get<std::string>().empty()))
-      return Fail(_Json->ValueAt(rule.contains("Operand") ? pointer + "/Operand" : pointer), "operandMissing",
-                  context + "no \"Operand\"" + MemberHint(rule, "Operand"));
-    std::optional<Value> operand = ParseOperand(rule["Operand"], *dataType);
-    if (!operand)
-      return Fail(_Json->ValueAt(pointer + "/Operand"), "operandInvalid",
-                  context + rule["Operand"].dump() + " is not " + OperandForm(*dataType));
-    checked.operand = *operand;
-    checked.operandText =
-        rule["Operand"].is_string() ? rule["Operand"].get<std::string>() : rule["Operand"].dump();
+        (rule["Operand"].is_string() && rule["Operand"].get<std::string>().empty())) {
+      Fail(_Json->ValueAt(rule.contains("Operand") ? pointer + "/Operand" : pointer), "operandMissing",
+           context + "no \"Operand\"" + MemberHint(rule, "Operand"));
+    } else if (dataType) {
+      if (std::optional<Value> operand = ParseOperand(rule["Operand"], *dataType))
+        checked.operand = *operand;
+      else
+        Fail(_Json->ValueAt(pointer + "/Operand"), "operandInvalid",
+             context + rule["Operand"].dump() + " is not " + OperandForm(*dataType));
+      checked.operandText =
+          rule["Operand"].is_string() ? rule["Operand"].get<std::string>() : rule["Operand"].dump();
+    }
 
     std::optional<std::string> url = Text(rule, pointer, "MoreInfoUrl", "moreInfoUriMissing", context);
-    if (!url) return std::nullopt;
-    if (!IsWebAddress(*url))
-      return Fail(_Json->ValueAt(pointer + "/MoreInfoUrl"), "moreInfoUriInvalid",
-                  context + Quoted(*url) + " is not a web address (http:// or https://)");
-    checked.moreInfoUrl = *url;
+    if (url && !IsWebAddress(*url))
+      Fail(_Json->ValueAt(pointer + "/MoreInfoUrl"), "moreInfoUriInvalid",
+           context + Quoted(*url) + " is not a web address (http:// or https://)");
+    if (url) checked.moreInfoUrl = *url;
 
-    if (!CheckRemediations(rule, pointer, context, checked.remediations)) return std::nullopt;
+    CheckRemediations(rule, pointer, context, checked.remediations);
+    if (_Faults != faults) return std::nullopt;
     return checked;
   }
 
@@ -280,7 +304,7 @@ class Checker {
     return "";
   }
 
-  bool CheckRemediations(const Json& rule, const std::string& pointer, const std::string& context,
+  void CheckRemediations(const Json& rule, const std::string& pointer, const std::string& context,
                          std::vector<Remediation>& remediations) {
     const std::string at = pointer + "/RemediationStrings";
     if (!rule.contains("RemediationStrings") || !rule["RemediationStrings"].is_array() ||
@@ -288,50 +312,47 @@ class Checker {
       Fail(_Json->ValueAt(rule.contains("RemediationStrings") ? at : pointer), "remediationStringsMissing",
            context + "\"RemediationStrings\" must list a title and description per language" +
                MemberHint(rule, "RemediationStrings"));
-      return false;
+      return;
     }
     const Json& strings = rule["RemediationStrings"];
+    bool english = false;
     for (std::size_t index = 0; index < strings.size(); ++index) {
       const std::string entry = at + "/" + std::to_string(index);
       if (!strings[index].is_object()) {
         Fail(_Json->ValueAt(entry), "remediationStringsMissing",
              context + "a remediation must be an object, {...}");
-        return false;
+        continue;
       }
       std::optional<std::string> language =
           Text(strings[index], entry, "Language", "unrecognizedLocale", context);
-      if (!language) return false;
       const std::vector<std::string>& known = KnownLanguages();
-      if (std::find(known.begin(), known.end(), *language) == known.end()) {
+      english |= language == "en_US";
+      if (language && std::find(known.begin(), known.end(), *language) == known.end()) {
         Fail(_Json->ValueAt(entry + "/Language"), "unrecognizedLocale",
              context + "no language is named " + Printable(*language) + CaseHint(known, *language) +
                  "; the languages are " + Listed(known));
-        return false;
+        language.reset();
       }
-      if (std::any_of(remediations.begin(), remediations.end(),
-                      [&](const Remediation& r) { return r.language == *language; })) {
+      if (language && std::any_of(remediations.begin(), remediations.end(),
+                                  [&](const Remediation& r) { return r.language == *language; })) {
         Fail(_Json->ValueAt(entry + "/Language"), "duplicateLocales",
              context + *language + " is given twice");
-        return false;
+        language.reset();
       }
       std::optional<std::string> title = Text(strings[index], entry, "Title", "titleMissing", context);
-      if (!title) return false;
       std::optional<std::string> description =
           Text(strings[index], entry, "Description", "descriptionMissing", context);
-      if (!description) return false;
-      remediations.push_back(Remediation{*language, *title, *description});
+      if (language && title && description)
+        remediations.push_back(Remediation{*language, *title, *description});
     }
-    if (std::none_of(remediations.begin(), remediations.end(),
-                     [](const Remediation& r) { return r.language == "en_US"; })) {
+    if (!english)
       Fail(_Json->ValueAt(at), "englishLocaleMissing", context + "a remediation in en_US is required");
-      return false;
-    }
-    return true;
   }
 
   std::string_view _Text;
   const std::string& _Path;
   std::string& _Error;
+  std::size_t _Faults = 0;
   const PositionedJson* _Json = nullptr;
 };
 
@@ -346,6 +367,32 @@ std::optional<RulesFile> ParseRules(std::string_view text, const std::string& pa
   }
   // A byte order mark, as editors write it, is no part of the JSON.
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
+  // Windows PowerShell 5.1 writes UTF-16 with a byte order mark (Out-File, ">"); it is read as the
+  // same text. Without a mark the bytes cannot be told apart from others: a NUL among the first
+  // two, which no JSON text has, says what they likely are.
+  const bool little = text.compare(0, 2, "\xFF\xFE") == 0, big = text.compare(0, 2, "\xFE\xFF") == 0;
+  if (little || big) {
+    if (text.size() % 2 != 0) {
+      error = Printable(path) +
+              ":1:1: jsonFileInvalid: the file is UTF-16 but ends in half a character; save the "
+              "file as UTF-8";
+      return std::nullopt;
+    }
+    std::u16string units;
+    for (std::size_t at = 2; at + 1 < text.size(); at += 2) {
+      const auto first = static_cast<unsigned char>(text[at]),
+                 second = static_cast<unsigned char>(text[at + 1]);
+      units.push_back(static_cast<char16_t>(little ? first | second << 8 : first << 8 | second));
+    }
+    const std::string utf8 = Utf16ToUtf8(units);
+    return Checker(utf8, path, error).Check();
+  }
+  if (text.size() >= 2 && (text[0] == 0 || text[1] == 0)) {
+    error = Printable(path) +
+            ":1:1: jsonFileInvalid: the file seems to be UTF-16 without a byte order mark; save the file as "
+            "UTF-8";
+    return std::nullopt;
+  }
   return Checker(text, path, error).Check();
 }
 
@@ -371,13 +418,22 @@ std::vector<Probe> FilesNamed(const RulesFile& rules) {
   for (const Rule& rule : rules.rules) {
     std::optional<SettingRef> setting = ResolveSettingName(rule.settingName);
     if (!setting || std::string_view(setting->section->key) != "file" ||
-        std::any_of(files.begin(), files.end(), [&](const Probe& file) { return file.name == setting->row; }))
+        std::any_of(files.begin(), files.end(),
+                    [&](const Probe& file) { return SameFileName(file.name, setting->row); }))
       continue;
     Probe file{setting->row, {}, rules.path, false};
     ProbeNameProblem(file.name, file.latin1);  // a name it refuses resolves to no setting
     files.push_back(std::move(file));
   }
   return files;
+}
+
+void WriteRulesFaults(const std::string& error, std::ostream& err) {
+  for (std::size_t start = 0; start <= error.size();) {
+    const std::size_t end = std::min(error.find('\n', start), error.size());
+    err << "dumpconfig: " << std::string_view(error).substr(start, end - start) << "\n";
+    start = end + 1;
+  }
 }
 
 }  // namespace dumpconfig

@@ -18,6 +18,11 @@ const char* OutcomeName(Outcome outcome) {
   return "";
 }
 
+std::string FoundText(const Verdict& verdict) {
+  if (IsAbsent(verdict.found.value)) return "not reported: " + verdict.found.remark;
+  return Plain(verdict.found.value);
+}
+
 namespace {
 
 template <typename Number>
@@ -82,14 +87,48 @@ std::string WithActualValue(std::string text, const std::string& value) {
   return text;
 }
 
+// The reading of a setting of a row named by a file, in whatever case the rule writes its name.
+const Reading* FileRowReading(const Model& model, const SettingRef& setting) {
+  const std::string_view section = setting.section->key;
+  if (setting.table == nullptr || (section != "file" && section != "probes" && section != "runtime_dlls"))
+    return nullptr;
+  for (const TableValues& table : model.Section(section).tables)
+    if (table.table == setting.table)
+      for (const RowValues& row : table.rows)
+        if (SameFileName(row.key, setting.row)) return &row.Cell(setting.fact->key);
+  return nullptr;
+}
+
 // What the report holds for a setting, or why it holds nothing.
 Reading Found(const std::map<std::string, const Reading*>& settings, const Model& model,
               const std::string& name) {
-  auto found = settings.find(name);
-  if (found != settings.end()) return *found->second;
   std::optional<SettingRef> setting = ResolveSettingName(name);
-  if (setting && model.Section(setting->section->key).presence == Presence::Skipped)
-    return Reading{Absent{}, std::string("section ") + setting->section->key + " skipped"};
+  auto found = settings.find(name);
+  const Reading* reading = found != settings.end() ? found->second
+                           : setting               ? FileRowReading(model, *setting)
+                                                   : nullptr;
+  if (reading != nullptr) {
+    if (!IsAbsent(reading->value)) return *reading;
+    if (reading->remark.empty()) return Reading{Absent{}, "the machine could not report it"};
+    // A bare "none" is told why by its section ("no display driver: no video adapter was found").
+    const std::string& why = setting ? model.Section(setting->section->key).remark : "";
+    if (why.empty() || reading->remark.find('(') != std::string::npos) return *reading;
+    return Reading{Absent{}, reading->remark + " (" + why + ")"};
+  }
+  if (!setting) return Reading{Absent{}, "not on this machine"};
+  const std::string section = setting->section->key;
+  if (model.Section(section).presence == Presence::Skipped)
+    return Reading{Absent{}, "section " + section + " skipped"};
+  // A report describes the files its run was asked for; judged later, a stored report may lack
+  // the file a rule names.
+  if (section == "file")
+    return Reading{Absent{}, "the stored report holds no finding for " + setting->row +
+                                 " (make it with --probe " + setting->row + " or with --requirements)"};
+  if (section == "probes")
+    return Reading{Absent{}, "the report holds no probe of " + setting->row + " (make it with --probe " +
+                                 setting->row + ")"};
+  if (model.Section(section).presence == Presence::NotAsked)
+    return Reading{Absent{}, "the report has no section " + section};
   return Reading{Absent{}, "not on this machine"};
 }
 
@@ -111,7 +150,7 @@ Judgement Judge(const RulesFile& rules, const Model& model, const std::string& l
     if (verdict.outcome != Outcome::Pass) {
       judgement.passed = false;
       const Remediation& remediation = Choose(rule, language);
-      const std::string actual = Plain(verdict.found.value);
+      const std::string actual = FoundText(verdict);
       verdict.title = WithActualValue(remediation.title, actual);
       verdict.description = WithActualValue(remediation.description, actual);
     }

@@ -12,8 +12,9 @@ namespace dumpconfig {
 // so that no argument changes on the way in; the decoder below reads it back.
 std::string Utf16ToUtf8(std::u16string_view text);
 
-// Characters as UTF-8.
+// Characters as UTF-8, and as UTF-16 (those beyond the BMP as surrogate pairs).
 std::string EncodeUtf8(std::u32string_view text);
+std::u16string EncodeUtf16(std::u32string_view text);
 // Latin-1 as UTF-8: each byte is the character of that code (the module's 8-bit texts).
 std::string Latin1ToUtf8(std::string_view text);
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/dumpconfig/facts/checks.h"
 #include "tools/dumpconfig/facts/shown.h"
 #include "tools/dumpconfig/text/text.h"
 #include "tools/dumpconfig/text/text_encoding.h"
@@ -44,6 +45,11 @@ void WriteSection(const SectionValues& values, std::ostream& out) {
     out << "  " << PadRight(section.facts[at].label, width) << "  "
         << Printable(Shown(values.facts[at], section.facts[at].unit)) << "\n";
   for (const TableValues& table : values.tables) WriteRows(table, out);
+  // A failed check that fails on most machines of today says so where it is read.
+  for (const Check& check : kChecks)
+    if (check.caveat != nullptr && check.section == std::string_view(section.key) &&
+        !check.judge(values).passed)
+      out << "  Note: the " << check.name << " check failed; " << check.caveat << ".\n";
   out << "\n";
 }
 
@@ -52,13 +58,12 @@ void WriteRequirements(const Judgement& judgement, std::ostream& out) {
   for (const Verdict& verdict : judgement.verdicts) failed += verdict.outcome != Outcome::Pass;
   out << "Requirements of " << judgement.path << ": " << failed << " of " << judgement.verdicts.size()
       << " rules fail\n";
-  std::vector<std::vector<std::string>> rows = {{"Setting", "Operator", "Operand", "Found", "Verdict"}};
+  // What was found last: a rule not reported gives its reason there, at any length.
+  std::vector<std::vector<std::string>> rows = {{"Setting", "Operator", "Operand", "Verdict", "Found"}};
   for (const Verdict& verdict : judgement.verdicts)
     rows.push_back({verdict.rule->settingName, OperatorName(verdict.rule->op),
-                    Printable(verdict.rule->operandText),
-                    IsAbsent(verdict.found.value) ? "not reported: " + verdict.found.remark
-                                                  : Printable(Plain(verdict.found.value)),
-                    OutcomeName(verdict.outcome)});
+                    Printable(verdict.rule->operandText), OutcomeName(verdict.outcome),
+                    Printable(FoundText(verdict))});
   WriteTable(rows, out);
   for (const Verdict& verdict : judgement.verdicts) {
     if (verdict.outcome == Outcome::Pass) continue;
