@@ -36,7 +36,7 @@ struct Table {
   std::vector<Fact> columns;
 };
 
-struct GatherContext;  // what a gathering has at hand (gather/gather.h)
+class GatherContext;   // what a gathering has at hand (gather/gather.h)
 struct SectionValues;  // what it fills in (model.h)
 using Gatherer = void (*)(GatherContext& context, SectionValues& section);
 

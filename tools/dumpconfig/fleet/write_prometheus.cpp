@@ -2,6 +2,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "QORDumpConfigStatus.h"
 #include "tools/dumpconfig/facts/shown.h"
 #include "tools/dumpconfig/facts/special_values.h"
 #include "tools/dumpconfig/fleet/fleet_writers.h"
@@ -28,14 +29,34 @@ const std::pair<const char*, const char*> kRenamed[] = {
     {"display.bits_per_pixel", "dumpconfig_display_colour_depth"},
 };
 
-// The meaning in plain words for a reader of the metrics: without the module's names of its
-// checks ("(QORMemoryCheck)"), and without what its special values mean, which are left out.
+// The values of a check's status, for its help: "0 enough physical memory, -1 less ...".
+template <int N>
+std::string ValuesOf(const QORStatusInfo (&statuses)[N]) {
+  std::string values;
+  for (const QORStatusInfo& status : statuses)
+    values += (values.empty() ? ": " : ", ") + std::to_string(status.Value) + " " + status.Meaning;
+  return values;
+}
+
+// The meaning in plain words for a reader of the metrics: a check's values in place of the
+// module's name for them ("(QORMemoryCheck)"), and without what special values mean, which are
+// left out.
 std::string HelpOf(const Fact& fact) {
+  static const std::pair<const char*, std::string> kChecks[] = {
+      {"(QORMemoryCheck)", ValuesOf(QORMemoryCheck::Statuses)},
+      {"(QORProcessorCheck)", ValuesOf(QORProcessorCheck::Statuses)},
+      {"(QOROpenGLCheck)", ValuesOf(QOROpenGLCheck::Statuses)},
+      {"(QORDLLCheck)", ValuesOf(QORDLLCheck::Statuses)},
+  };
   std::string help = fact.meaning;
   help.erase(std::min(help.find(';'), help.size()));
   const std::size_t name = help.find(" (QOR");
-  if (name != std::string::npos) help.erase(name, help.find(')', name) + 1 - name);
-  return help;
+  if (name == std::string::npos) return help;
+  const std::size_t end = help.find(')', name) + 1;
+  std::string values;
+  for (const auto& [check, listed] : kChecks)
+    if (help.compare(name + 1, end - name - 1, check) == 0) values = listed;
+  return help.erase(name, end - name) + values;
 }
 
 // A table's metrics are named by the section, then the table unless the section's name ends in
