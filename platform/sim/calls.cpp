@@ -119,6 +119,27 @@ DWORD FailureOf(Call call) {
       return ERROR_LOG_FILE_FULL;
     case Call::DeregisterEventSource:
       return ERROR_INVALID_HANDLE;
+    // The OS release, processor cores, runtimes, pending reboot and monitors of the inventory.
+    case Call::GetLogicalProcessorInformationEx:
+    case Call::GetLogicalProcessorInformation:
+      return ERROR_NOT_SUPPORTED;  // a system that does not describe its processors
+    case Call::GetEnvironmentVariableW:
+      return ERROR_ENVVAR_NOT_FOUND;
+    case Call::FindFirstFileW:
+    case Call::FindNextFileW:
+      return ERROR_ACCESS_DENIED;  // a folder the caller may not list
+    case Call::FindClose:
+      return ERROR_INVALID_HANDLE;
+    case Call::EnumDisplayMonitors:
+    case Call::GetMonitorInfoW:
+    case Call::EnumDisplaySettingsW:
+      return ERROR_INVALID_PARAMETER;  // no such monitor or mode (a session without a desktop)
+    case Call::GetDpiForMonitor:
+      return static_cast<DWORD>(0x80070057);  // E_INVALIDARG, the HRESULT it returns
+    case Call::GetDpiForSystem:
+      return 0;  // cannot fail: answers 0 when injected
+    case Call::SetThreadDpiAwarenessContext:
+      return ERROR_INVALID_PARAMETER;  // a context this Windows does not know
     case Call::Count:
       break;
   }

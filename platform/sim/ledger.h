@@ -23,6 +23,7 @@ enum class Resource {
   Block,
   // The Event Log
   EventSource,
+  FindHandle,  // a folder listing (inventory/runtimes)
 };
 
 const char* ResourceName(Resource kind);

@@ -18,8 +18,10 @@
 #include "platform/sim/ledger.h"
 #include "platform/sim/messages.h"
 #include "platform/sim/modules.h"
+#include "platform/sim/monitors.h"
 #include "platform/sim/network.h"
 #include "platform/sim/opengl.h"
+#include "platform/sim/processors.h"
 #include "platform/sim/registry.h"
 #include "platform/sim/system.h"
 #include "platform/sim/windowing.h"
@@ -54,6 +56,9 @@ class Machine {
   Drives& drives() { return _Drives; }
   Firmware& firmware() { return _Firmware; }
   Tpm& tpm() { return _Tpm; }
+  // The processor cores and the monitors of the inventory.
+  Processors& processors() { return _Processors; }
+  Monitors& monitors() { return _Monitors; }
 
   // The nth call of `call` from now on fails with `error` (n = 1: the next one).
   void Fail(Call call, DWORD error, int nth = 1);
@@ -116,6 +121,8 @@ class Machine {
   Drives _Drives;
   Firmware _Firmware;
   Tpm _Tpm;
+  Processors _Processors;
+  Monitors _Monitors;
   std::array<int, static_cast<int>(Call::Count)> _Calls{};
   std::map<Call, Failure> _Failures;
   int _CallCountdown = 0;

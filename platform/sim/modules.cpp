@@ -2,6 +2,7 @@
 
 #include "platform/sim/text.h"
 #include "platform/sim/win32/firmware.h"
+#include "platform/sim/win32/monitors.h"
 #include "platform/sim/win32/network.h"
 #include "platform/sim/win32/opengl.h"
 #include "platform/sim/win32/system.h"
@@ -31,6 +32,10 @@ Modules::Modules() {
                               {"glGetString", Export(&glGetString)},
                               {"glViewport", Export(&glViewport)}};
   Add(u"netapi32").exports["Netbios"] = Export(&Netbios);
+  // The DPI of the monitors (inventory).
+  Add(u"shcore").exports["GetDpiForMonitor"] = Export(&GetDpiForMonitor);
+  Add(u"user32").exports = {{"GetDpiForSystem", Export(&GetDpiForSystem)},
+                            {"SetThreadDpiAwarenessContext", Export(&SetThreadDpiAwarenessContext)}};
 }
 
 std::u16string Modules::Key(std::u16string_view name) {

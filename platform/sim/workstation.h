@@ -12,6 +12,10 @@
 
 namespace sim {
 
+// The workstation's operating system release, as its CurrentVersion key holds it: Windows 10 Pro
+// 22H2 (release id 2009), build 19045 at update revision 3803, a client installation.
+void WriteWorkstationRelease(Registry& registry);
+
 class Workstation : public Machine {
  public:
   Workstation();

@@ -486,11 +486,58 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
       EXPECT_NE(name.compare(0, std::string(section.key).size() + 1, std::string(section.key) + "."), 0)
           << name;
   }
-  for (const char* call :
-       {"opengl ChoosePixelFormat", "network DeviceIoControl", "processor GetSystemInfo",
-        "system RtlGetVersion", "environment GetEnvironmentStringsW", "drives GetDiskFreeSpaceExW",
-        "firmware GetSystemFirmwareTable", "tpm Tbsi_GetDeviceInfo"})
+  for (const char* call : {"opengl ChoosePixelFormat", "network DeviceIoControl", "processor GetSystemInfo",
+                           "system RtlGetVersion", "environment GetEnvironmentStringsW",
+                           "drives GetDiskFreeSpaceExW", "firmware GetSystemFirmwareTable",
+                           "tpm Tbsi_GetDeviceInfo", "processor GetLogicalProcessorInformationEx",
+                           "monitors EnumDisplayMonitors", "runtimes FindFirstFileW"})
     EXPECT_EQ(exclusiveCalls.count(call), 1u) << call;
+}
+
+}  // namespace
+
+namespace {
+
+// The inventory's system families as the report gives them, and a fact the machine lacks as
+// "not reported" with its reason.
+TEST_F(ReportTest, TheSystemFamiliesOfTheInventory) {
+  const Written whole = Write(Gathered());
+  const struct {
+    const char* pointer;
+    Json json;
+  } facts[] = {
+      {"/processor/physical_cores", 4},
+      {"/processor/logical_processors", 8},
+      {"/os/version", "10.0.19045.3803"},
+      {"/os/display_version", "22H2"},
+      {"/monitors/count", 1},
+      {"/monitors/list/0/scale_percent", 100},
+      {"/monitors/list/0/primary", true},
+      {"/runtimes/vcpp_x64_version", "14.38.33130.0"},
+      {"/runtimes/dotnet_framework", "4.8"},
+      {"/runtimes/dotnet_latest", "8.0.1"},
+      {"/runtimes/dotnet/1/version", "8.0.1"},
+      {"/reboot/pending", false},
+  };
+  for (const auto& fact : facts)
+    EXPECT_EQ(whole.json.at(Json::json_pointer(fact.pointer)), fact.json) << fact.pointer;
+  EXPECT_EQ(whole.flat["os.version"], "10.0.19045.3803");
+
+  sim::Workstation changed;
+  LoadedModule changedModule(changed);
+  changed.registry().RemoveValue(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
+                                 u"UBR");
+  changed.registry().SetValue(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                              u"PendingFileRenameOperations", REG_MULTI_SZ,
+                              sim::Utf16Bytes(u"\\??\\C:\\a.dll"));
+  changed.monitors().list[0].dpi = 144;
+  const Written report = Write(Gathered());
+  EXPECT_EQ(report.json["os"]["version"], nullptr);
+  const std::string text = report.text.substr(report.text.find("Operating system\n"));
+  EXPECT_EQ(Line(text, "Version"), "  Version               unknown (not on this system)");
+  EXPECT_EQ(report.json["reboot"]["pending"], true);
+  EXPECT_EQ(report.json["reboot"]["file_rename_count"], 1);
+  EXPECT_EQ(report.json["monitors"]["primary_scale_percent"], 150);
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ TEST(Dumpconfig, RequirementsDecideTheExitCodeAndSayWhatFailed) {
   EXPECT_EQ(lines[3],
             "dumpconfig: requirement display_driver.date GreaterEquals 2024-01-01 failed: found "
             "2019-12-01T00:00:00Z");
-  EXPECT_NE(run.out.find("Requirements of " + cad + ": 4 of 11 rules fail"), std::string::npos);
+  EXPECT_NE(run.out.find("Requirements of " + cad + ": 4 of 14 rules fail"), std::string::npos);
 
   const std::string fit =
       "memory.physical_bytes = 68719476736\nprocessor.mhz = 3600\nvideo.memory_bytes = 4294963200\n";
@@ -312,7 +312,7 @@ TEST(Dumpconfig, RequirementsDecideTheExitCodeAndSayWhatFailed) {
   const Outcome json = Dumpconfig({"--json", "--requirements", cad, "--fail-on", "memory"}, fit);
   const nlohmann::json requirements = nlohmann::json::parse(json.out)["requirements"];
   EXPECT_EQ(requirements["passed"], false);
-  EXPECT_EQ(requirements["rules"].size(), 11u);
+  EXPECT_EQ(requirements["rules"].size(), 14u);
   EXPECT_EQ(requirements["rules"][0]["verdict"], "pass");
   EXPECT_EQ(requirements["rules"][9]["verdict"], "fail");
   EXPECT_EQ(requirements["rules"][9]["found"], 1575158400);

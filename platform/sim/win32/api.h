@@ -8,6 +8,7 @@
 #include "platform/sim/win32/files.h"
 #include "platform/sim/win32/gdi.h"
 #include "platform/sim/win32/messages.h"
+#include "platform/sim/win32/monitors.h"
 #include "platform/sim/win32/network.h"
 #include "platform/sim/win32/opengl.h"
 #include "platform/sim/win32/registry.h"

@@ -26,4 +26,10 @@ void GatherProbes(GatherContext& context, SectionValues& probes);
 // The files found by the sections before, and the others named, each described once.
 void GatherFiles(GatherContext& context, SectionValues& file);
 
+// From the inventory: the OS release, the monitors, the runtimes and a pending reboot.
+void GatherOsRelease(GatherContext& context, SectionValues& os);
+void GatherMonitors(GatherContext& context, SectionValues& monitors);
+void GatherRuntimes(GatherContext& context, SectionValues& runtimes);
+void GatherReboot(GatherContext& context, SectionValues& reboot);
+
 }  // namespace dumpconfig
