@@ -2,7 +2,7 @@
 // bench_processes and of the two flavours of bench_inprocess, prints the table with the ratios
 // against their goals and writes everything, with the machine's core count and the date, as one
 // JSON document. When that file is there already, its figures are shown beside the new ones.
-// Usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json
+// Usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json PAGE.json
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -27,6 +27,18 @@ constexpr double kFloorGoal = 1.2;
 constexpr double kMergeSecondsGoal = 5, kMergeGrowthGoal = 12, kMergeMemoryGoalMb = 200;
 // A history of 10,000 hosts, 10 reports each, merged with --changes.
 constexpr double kHistorySecondsGoal = 30, kHistoryMemoryGoalMb = 300;
+// The fleet page in the browser: loaded (DOMContentLoaded) in under 0.5 s for 1,000 machines,
+// 1.5 s for 10,000 and 5 s for 100,000; for 10,000 a sort redrawn in under 0.3 s, the filter
+// in under 0.1 s.
+constexpr struct {
+  const char* size;
+  const char* figure;
+  double goalMs;
+} kPageGoals[] = {{"1000", "load", 500},
+                  {"10000", "load", 1500},
+                  {"100000", "load", 5000},
+                  {"10000", "sort", 300},
+                  {"10000", "filter", 100}};
 
 Json Read(const std::string& path) {
   std::ifstream in(path);
@@ -226,17 +238,40 @@ Json Merge(const Json& measured, const Json& previous) {
   return merge;
 }
 
+// The fleet page of 1,000 to 100,000 machines in headless Chromium (page_bench.py): its load, a
+// sort and the filter against their goals.
+Json Page(const Json& page, const Json& previous) {
+  std::printf("The fleet page (merge --html) in headless Chromium, copies of one stored report\n");
+  std::printf("  %-18s %9s %9s %9s %9s %9s %8s %5s\n", "median ms", "load", "sort", "sort max", "filter",
+              "filt. max", "page MB", "rows");
+  for (const auto& [size, figures] : page.items())
+    std::printf("  %-18s %9.1f %9.1f %9.1f %9.1f %9.1f %8.1f %5d%s\n", (size + " machines").c_str(),
+                Median(figures["load"]), Median(figures["sort"]), figures["sort"].value("max_ms", 0.0),
+                Median(figures["filter"]), figures["filter"].value("max_ms", 0.0),
+                figures.value("page_mb", 0.0), figures.value("rows_drawn", 0),
+                Was(previous, Json::json_pointer("/page/" + size + "/load/median_ms"), "%.1f").c_str());
+  for (const auto& goal : kPageGoals) {
+    const double ms = page.contains(goal.size) ? Median(page[goal.size][goal.figure]) : 0;
+    std::printf("  %-6s %6s machines %8.1f ms  goal < %.0f ms: %s\n", goal.figure, goal.size, ms, goal.goalMs,
+                ms > 0 && ms < goal.goalMs ? "met" : "MISSED");
+  }
+  std::printf("\n");
+  return page;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::cerr << "usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json\n";
+  if (argc != 7) {
+    std::cerr << "usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json PAGE.json\n";
     return 2;
   }
   const std::string out = argv[1];
   Json previous = Read(out);
-  Json processes = Read(argv[2]), windows = Read(argv[3]), native = Read(argv[4]), merge = Read(argv[5]);
-  if (!processes.is_object() || !windows.is_object() || !native.is_object() || !merge.is_object()) {
+  Json processes = Read(argv[2]), windows = Read(argv[3]), native = Read(argv[4]), merge = Read(argv[5]),
+       page = Read(argv[6]);
+  if (!processes.is_object() || !windows.is_object() || !native.is_object() || !merge.is_object() ||
+      !page.is_object()) {
     std::cerr << "bench_report: a run's figures are missing or unreadable\n";
     return 1;
   }
@@ -253,6 +288,7 @@ int main(int argc, char** argv) {
       {"windows", InProcess("Windows build under Wine", "windows", windows, previous)},
       {"native", InProcess("native build over the simulated machine", "native", native, previous)}};
   document["merge"] = Merge(merge, previous);
+  document["page"] = Page(page, previous);
   std::ofstream(out) << document.dump(2) << "\n";
   std::printf("written to %s\n", out.c_str());
   return 0;
