@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <utility>
 
 #include "inventory/gpus/driver_key.h"
 #include "inventory/gpus/gpus.h"
@@ -98,6 +97,10 @@ constexpr D3D_FEATURE_LEVEL kLevels[] = {
     D3D_FEATURE_LEVEL_9_3,  D3D_FEATURE_LEVEL_9_2,  D3D_FEATURE_LEVEL_9_1};
 constexpr std::size_t kRetriesFrom[] = {0, 2, 3};
 
+// Room for the adapters of most machines (a card, an integrated one, the software renderer), so
+// that the list is not moved while it grows.
+constexpr std::size_t kUsualAdapters = 4;
+
 // d3d11.dll, loaded once for every adapter.
 class Direct3D {
  public:
@@ -149,6 +152,7 @@ Read<std::vector<Gpu>> ReadGpus(GpuLevels levels) {
   if (levels == GpuLevels::Direct3D || levels == GpuLevels::Measure) direct3d.emplace();
 
   std::vector<Gpu> gpus;
+  gpus.reserve(kUsualAdapters);
   for (UINT index = 0;; ++index) {
     ScopedCom<IDXGIAdapter1> adapter;
     result = factory->EnumAdapters1(index, adapter.Out());
@@ -158,13 +162,13 @@ Read<std::vector<Gpu>> ReadGpus(GpuLevels levels) {
     DXGI_ADAPTER_DESC1 desc{};
     result = adapter->GetDesc1(&desc);
     if (FAILED(result)) return HresultFailure("GetDesc1", result);
-    Gpu gpu = Describe(index, desc);
+    // Built in its place: a Gpu is large, and moving one moves each of its texts and lists.
+    Gpu& gpu = gpus.emplace_back(Describe(index, desc));
     gpu.driverVersion = ReadDriverVersion(adapter.Get());
     gpu.outputs = ReadOutputs(adapter.Get());
     gpu.driverKey = ReadDriverKey(gpu);
     gpu.direct3dLevel = direct3d ? direct3d->HighestLevel(adapter.Get()) : Failure::Because(kNotAsked);
     gpu.vulkan = Failure::Because(kNotAsked);
-    gpus.push_back(std::move(gpu));
   }
   if (levels == GpuLevels::Vulkan || levels == GpuLevels::Measure)
     MatchVulkanDevices(ReadVulkanDevices(), gpus);

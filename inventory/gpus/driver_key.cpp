@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "platform/little_endian.h"
 #include "platform/registry_value.h"
@@ -77,7 +78,7 @@ struct HardwareId {
 };
 
 // A hex number of at most eight digits filling the whole field; none otherwise.
-std::optional<std::uint32_t> HexField(const std::u16string& field) {
+std::optional<std::uint32_t> HexField(std::u16string_view field) {
   if (field.empty() || field.size() > 8) return std::nullopt;
   std::uint32_t value = 0;
   for (char16_t unit : field) {
@@ -91,28 +92,35 @@ std::optional<std::uint32_t> HexField(const std::u16string& field) {
   return value;
 }
 
-HardwareId ParseHardwareId(const std::u16string& text) {
+// Whether `field` starts with the lower-case `prefix`, in either case.
+bool StartsWithFolded(std::u16string_view field, std::u16string_view prefix) {
+  if (field.size() < prefix.size()) return false;
+  for (std::size_t at = 0; at < prefix.size(); ++at) {
+    char16_t unit = field[at];
+    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+    if (unit != prefix[at]) return false;
+  }
+  return true;
+}
+
+// Each field is looked at where it lies, with no copy: every adapter parses the ids again.
+HardwareId ParseHardwareId(std::u16string_view text) {
   HardwareId id;
   struct Field {
-    const char16_t* prefix;
+    std::u16string_view prefix;
     std::optional<std::uint32_t> HardwareId::*slot;
   };
-  static const Field kFields[] = {{u"ven_", &HardwareId::vendor},
-                                  {u"dev_", &HardwareId::device},
-                                  {u"subsys_", &HardwareId::subsystem},
-                                  {u"rev_", &HardwareId::revision}};
+  static constexpr Field kFields[] = {{u"ven_", &HardwareId::vendor},
+                                      {u"dev_", &HardwareId::device},
+                                      {u"subsys_", &HardwareId::subsystem},
+                                      {u"rev_", &HardwareId::revision}};
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find_first_of(u"&\\", start);
-    if (end == std::u16string::npos) end = text.size();
-    std::u16string field = text.substr(start, end - start);
-    for (char16_t& unit : field)
-      if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
-    for (const Field& known : kFields) {
-      std::u16string prefix(known.prefix);
-      if (field.compare(0, prefix.size(), prefix) == 0)
-        id.*known.slot = HexField(field.substr(prefix.size()));
-    }
+    if (end == std::u16string_view::npos) end = text.size();
+    const std::u16string_view field = text.substr(start, end - start);
+    for (const Field& known : kFields)
+      if (StartsWithFolded(field, known.prefix)) id.*known.slot = HexField(field.substr(known.prefix.size()));
     start = end + 1;
   }
   return id;

@@ -1,7 +1,7 @@
 // bench_processes: whole processes, each started from here with CreateProcessW and waited for,
-// so that every one pays the same start-up: dumpconfig.exe --json --skip gpus beside its floor
-// (bench_floor, the same facts by plain Win32 calls), dumpconfig.exe --json with the GPUs and with
-// --gpu-levels, the same two without OpenGL (dumpconfig --skip opengl),
+// so that every one pays the same start-up: dumpconfig.exe --json beside its floor (bench_floor,
+// the same facts by plain Win32 calls, the GPUs included), the same two without OpenGL
+// (--skip opengl), dumpconfig.exe --json without the GPUs (--skip gpus) and with --gpu-levels,
 // dumpconfig.exe --json judging 100 rules (requirements-100.json, beside this program),
 // dumpconfig.exe --version, which loads the same DLLs and asks the module nothing, the programs
 // an administrator would run for the same facts, one after the other, and an empty program.
@@ -43,9 +43,9 @@ const Ratio kRatios[] = {
     {"skip_opengl_over_peers", "dumpconfig_skip_opengl", "peers"},
     {"requirements_over_dumpconfig", "dumpconfig_requirements", "dumpconfig"},
     {"dumpconfig_over_peers", "dumpconfig", "peers"},
-    // The GPUs section, which the floor does not gather, and its levels.
-    {"gpus_over_dumpconfig", "dumpconfig_gpus", "dumpconfig"},
-    {"gpu_levels_over_gpus", "dumpconfig_gpu_levels", "dumpconfig_gpus"},
+    // What the GPUs section costs the default report, and what its levels add.
+    {"gpus_over_skip_gpus", "dumpconfig", "dumpconfig_skip_gpus"},
+    {"gpu_levels_over_dumpconfig", "dumpconfig_gpu_levels", "dumpconfig"},
 };
 
 std::wstring OwnDirectory() {
@@ -118,10 +118,8 @@ int main(int argc, char** argv) {
   }
   const bench::Plan plan = *parsed;
   const std::wstring here = OwnDirectory();
-  // The floor gathers no GPUs: dumpconfig is compared with it without them, and timed with them
-  // (and with their levels) beside.
-  const std::wstring withGpus = L"\"" + here + L"dumpconfig.exe\" --json";
-  const std::wstring dumpconfig = withGpus + L" --skip gpus";
+  // The report an administrator runs, the GPUs included; the floor gathers them too.
+  const std::wstring dumpconfig = L"\"" + here + L"dumpconfig.exe\" --json";
   const std::wstring floor = L"\"" + here + L"bench_floor.exe\"";
   const std::wstring skip = L" --skip opengl";
   std::vector<Group> groups = {
@@ -131,8 +129,8 @@ int main(int argc, char** argv) {
       {"floor_without_opengl", {floor + skip}},
       {"dumpconfig_requirements", {dumpconfig + L" --requirements \"" + here + L"requirements-100.json\""}},
       {"dumpconfig_version", {L"\"" + here + L"dumpconfig.exe\" --version"}},
-      {"dumpconfig_gpus", {withGpus}},
-      {"dumpconfig_gpu_levels", {withGpus + L" --gpu-levels"}},
+      {"dumpconfig_skip_gpus", {dumpconfig + L" --skip gpus"}},
+      {"dumpconfig_gpu_levels", {dumpconfig + L" --gpu-levels"}},
       {"peers",
        {L"ipconfig /all",
         L"wmic cpu get name,manufacturer,numberofcores,numberoflogicalprocessors,maxclockspeed",

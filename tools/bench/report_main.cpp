@@ -78,13 +78,13 @@ void PrintCondition(const Json& condition, const char* key, const Json& previous
   const std::string at = "/processes/conditions/" + std::string(key);
   const Json& groups = condition["groups"];
   const std::pair<const char*, const char*> rows[] = {
-      {"dumpconfig", "dumpconfig.exe --json --skip gpus"},
+      {"dumpconfig", "dumpconfig.exe --json"},
       {"floor", "floor: the same facts by plain Win32 calls, in C"},
       {"dumpconfig_skip_opengl", "... --skip opengl"},
       {"floor_without_opengl", "floor without OpenGL"},
       {"dumpconfig_requirements", "dumpconfig.exe --json judging 100 rules"},
       {"dumpconfig_version", "dumpconfig.exe --version (no module call)"},
-      {"dumpconfig_gpus", "dumpconfig.exe --json, the GPUs too"},
+      {"dumpconfig_skip_gpus", "dumpconfig.exe --json --skip gpus"},
       {"dumpconfig_gpu_levels", "dumpconfig.exe --json --gpu-levels"},
       {"peers", "ipconfig /all, wmic cpu|os|nic|videocontroller get"},
       {"empty", "empty program"}};
@@ -101,8 +101,8 @@ void PrintCondition(const Json& condition, const char* key, const Json& previous
                 {"skip_opengl_over_peers", "--skip opengl / peers", kSkipPeersGoal},
                 {"requirements_over_dumpconfig", "with 100 rules / without", kRequirementsGoal},
                 {"dumpconfig_over_peers", "dumpconfig / peers", 0},
-                {"gpus_over_dumpconfig", "with the GPUs / without", 0},
-                {"gpu_levels_over_gpus", "--gpu-levels / without", 0}};
+                {"gpus_over_skip_gpus", "with the GPUs / --skip gpus", 0},
+                {"gpu_levels_over_dumpconfig", "--gpu-levels / without", 0}};
   for (const auto& ratio : ratios) {
     if (!condition["ratios"].contains(ratio.key)) continue;
     double value = condition["ratios"][ratio.key];

@@ -26,6 +26,8 @@ void WriteEnvironment(void);
 void WriteOsRelease(void);
 void WriteCores(void);
 void WriteMonitors(void);
+/* Every DXGI adapter, without the levels the report measures only on request. */
+void WriteGpus(void);
 void WriteRuntimes(void);
 void WriteReboot(void);
 

@@ -6,9 +6,10 @@
 #include "floor.h"
 #include "json_writer.h"
 
+/* Every digit the double holds, as the report writes the number whole. */
 static void WriteMebibytes(const char* key, DWORDLONG bytes) {
   char text[64];
-  snprintf(text, sizeof(text), "%.3f", (double)bytes / 1048576.0);
+  snprintf(text, sizeof(text), "%.17g", (double)bytes / 1048576.0);
   JsonNumber(key, text);
 }
 

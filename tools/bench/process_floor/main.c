@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   WriteSystem();
   WriteOsRelease();
   WriteMonitors();
+  WriteGpus();
   if (openGL) WriteOpenGL();
   WriteRuntimeDlls();
   WriteRuntimes();
