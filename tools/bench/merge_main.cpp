@@ -1,12 +1,15 @@
 // bench_merge: dumpconfig.exe merge over folders of stored reports, each run a whole process
-// started with CreateProcessW, its output going to NUL: 1,000 and 10,000 reports made from one
-// report of this machine, every copy a host of its own. Writes the figures as one JSON document
-// to stdout: for each size the time and the merge's peak working set, and the ratio of the times.
+// started with CreateProcessW, its output going to NUL: 1,000, 10,000 and 100,000 reports made
+// from one report of this machine, every copy a host of its own. Beside it, round by round, its
+// floor (bench_merge_floor.exe: the folder walked and each report read whole) and the floor's
+// steps, walking only and opening without reading, which tell where the file calls' time goes.
+// Writes the figures as one JSON document to stdout: for each size the time and the merge's peak
+// working set, the floor's steps and merge / floor; and how the times grow.
 // Usage: bench_merge.exe REPORT.json FOLDER [--reps N] [--budget S]
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -18,7 +21,9 @@
 
 namespace {
 
-constexpr int kSizes[] = {1000, 10000};
+constexpr int kSizes[] = {1000, 10000, 100000};
+// The floor's steps, each a process of its own.
+const char* const kFloorSteps[] = {"read", "open", "walk"};
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
@@ -81,7 +86,8 @@ int main(int argc, char** argv) {
   std::string error;
   std::optional<bench::Plan> plan = bench::ParsePlan(argc, argv, bench::Plan{1, 5, 20, 20.0}, error);
   if (!plan || argc < 3) {
-    std::cerr << "bench_merge: " << (plan ? "usage: bench_merge.exe REPORT.json FOLDER [--reps N]" : error) << "\n";
+    std::cerr << "bench_merge: " << (plan ? "usage: bench_merge.exe REPORT.json FOLDER [--reps N]" : error)
+              << "\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -94,8 +100,8 @@ int main(int argc, char** argv) {
   const std::wstring dumpconfig = L"\"" + OwnDirectory() + L"dumpconfig.exe\"";
 
   bench::Json figures = bench::Json::object();
-  double medians[2] = {};
-  for (int index = 0; index < 2; ++index) {
+  double medians[3] = {};
+  for (int index = 0; index < 3; ++index) {
     const int size = kSizes[index];
     const std::string fleet = folder + "\\" + std::to_string(size);
     if (!MakeFleet(report, fleet, size)) {
@@ -108,16 +114,31 @@ int main(int argc, char** argv) {
       std::cerr << "bench_merge: dumpconfig.exe merge ended with " << code << "\n";
       return 1;
     }
-    std::vector<bench::Stats> stats = bench::Measure(*plan, {{[&] {
-                                                       RunMeasured(command, peak);
-                                                       highest = std::max(highest, peak);
-                                                     }}});
+    std::vector<bench::Subject> subjects = {{[&] {
+      RunMeasured(command, peak);
+      highest = std::max(highest, peak);
+    }}};
+    for (const char* step : kFloorSteps) {
+      const std::wstring floor =
+          L"\"" + OwnDirectory() + L"bench_merge_floor.exe\" \"" + Wide(fleet) + L"\" " + Wide(step);
+      subjects.push_back({[floor] {
+        std::size_t unused = 0;
+        RunMeasured(floor, unused);
+      }});
+    }
+    // A run of 100,000 takes long enough that two repetitions after the checked one tell its time.
+    const bench::Plan sized = size > 10000 ? bench::Plan{0, 2, 2, 0.0} : *plan;
+    std::vector<bench::Stats> stats = bench::Measure(sized, subjects);
     medians[index] = stats[0].medianMs;
     bench::Json entry = stats[0].ToJson();
     entry["peak_working_set_mb"] = static_cast<double>(highest) / (1 << 20);
+    for (std::size_t step = 0; step < 3; ++step)
+      entry[std::string("floor_") + kFloorSteps[step]] = stats[step + 1].ToJson();
+    entry["to_floor"] = stats[1].medianMs > 0 ? stats[0].medianMs / stats[1].medianMs : 0.0;
     figures[std::to_string(size)] = entry;
   }
   figures["ratio"] = medians[0] > 0 ? medians[1] / medians[0] : 0.0;
+  figures["ratio_100000"] = medians[1] > 0 ? medians[2] / medians[1] : 0.0;
   std::cout << bench::Json{{"merge", figures}}.dump(2) << "\n";
   return 0;
 }
