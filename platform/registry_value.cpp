@@ -33,19 +33,21 @@ std::optional<DWORD> ReadRegistryValue(HKEY key, const WCHAR* name, BYTE* buffer
   return bytes;
 }
 
-std::optional<RegistryData> ReadWholeRegistryValue(HKEY key, const WCHAR* name) {
+std::optional<RegistryData> ReadWholeRegistryValue(HKEY key, const WCHAR* name, LSTATUS* status) {
+  LSTATUS last = ERROR_MORE_DATA;
+  if (status == nullptr) status = &last;
   RegistryData data;
   data.bytes.resize(kFirstReadBytes);
   for (int attempt = 0; attempt < kWholeReadAttempts; ++attempt) {
     // A read that does not fit reports the size the value needs; the next read is made at that.
     DWORD read = 0;
-    LSTATUS status =
+    *status =
         QueryValue(key, name, &data.type, data.bytes.data(), static_cast<DWORD>(data.bytes.size()), &read);
-    if (status == ERROR_MORE_DATA) {
+    if (*status == ERROR_MORE_DATA) {
       data.bytes.resize(std::max<std::size_t>(read, data.bytes.size()));
       continue;
     }
-    if (status != ERROR_SUCCESS) return std::nullopt;
+    if (*status != ERROR_SUCCESS) return std::nullopt;
     data.bytes.resize(read);
     return data;
   }

@@ -30,7 +30,8 @@ struct RegistryData {
 
 // The whole value, whatever its size: read at once into room for the usual values, and again at
 // the size a read that did not fit reports (a few times, should it keep growing). None when it
-// cannot be read.
-std::optional<RegistryData> ReadWholeRegistryValue(HKEY key, const WCHAR* name);
+// cannot be read; then `status`, when given, holds what the last read answered (ERROR_MORE_DATA
+// for a value that kept growing).
+std::optional<RegistryData> ReadWholeRegistryValue(HKEY key, const WCHAR* name, LSTATUS* status = nullptr);
 
 }  // namespace qor

@@ -9,6 +9,8 @@
 #include <windows.h>
 #include <tlhelp32.h>
 #include <winioctl.h>
+// The monitors of the inventory: the DPI types (GetDpiForMonitor itself is looked up at run time).
+#include <shellscalingapi.h>
 // A UTF-16 literal of the platform's WCHAR type.
 #define QOR_W(s) L##s
 #else

@@ -1,9 +1,11 @@
 #include "platform/sim/calls.h"
 
+#include "platform/sim/win32/dxgi.h"
 #include "platform/sim/win32/errors.h"
 #include "platform/sim/win32/messages.h"
 #include "platform/sim/win32/network.h"
 #include "platform/sim/win32/tbs.h"
+#include "platform/vulkan.h"
 
 namespace sim {
 
@@ -119,6 +121,46 @@ DWORD FailureOf(Call call) {
       return ERROR_LOG_FILE_FULL;
     case Call::DeregisterEventSource:
       return ERROR_INVALID_HANDLE;
+    // The OS release, processor cores, runtimes, pending reboot and monitors of the inventory.
+    case Call::GetLogicalProcessorInformationEx:
+    case Call::GetLogicalProcessorInformation:
+      return ERROR_NOT_SUPPORTED;  // a system that does not describe its processors
+    case Call::GetEnvironmentVariableW:
+      return ERROR_ENVVAR_NOT_FOUND;
+    case Call::FindFirstFileW:
+    case Call::FindNextFileW:
+      return ERROR_ACCESS_DENIED;  // a folder the caller may not list
+    case Call::FindClose:
+      return ERROR_INVALID_HANDLE;
+    case Call::EnumDisplayMonitors:
+    case Call::GetMonitorInfoW:
+    case Call::EnumDisplaySettingsW:
+      return ERROR_INVALID_PARAMETER;  // no such monitor or mode (a session without a desktop)
+    case Call::GetDpiForMonitor:
+      return static_cast<DWORD>(0x80070057);  // E_INVALIDARG, the HRESULT it returns
+    case Call::GetDpiForSystem:
+      return 0;  // cannot fail: answers 0 when injected
+    case Call::SetThreadDpiAwarenessContext:
+      return ERROR_INVALID_PARAMETER;  // a context this Windows does not know
+    // The GPUs family: HRESULTs, and Vulkan's results as their bits.
+    case Call::CreateDXGIFactory1:
+    case Call::EnumAdapters1:
+    case Call::EnumOutputs:
+      return static_cast<DWORD>(E_OUTOFMEMORY);
+    case Call::GetDesc1:
+    case Call::GetDesc:
+      return static_cast<DWORD>(E_INVALIDARG);
+    case Call::CheckInterfaceSupport:
+    case Call::D3D11CreateDevice:
+      return static_cast<DWORD>(DXGI_ERROR_UNSUPPORTED);  // no such interface; no device of those levels
+    case Call::vkGetInstanceProcAddr:
+      return 0;  // the entry point is not given: the answer is null
+    case Call::vkEnumerateInstanceVersion:
+      return static_cast<DWORD>(VK_ERROR_OUT_OF_HOST_MEMORY);
+    case Call::vkCreateInstance:
+      return static_cast<DWORD>(VK_ERROR_INCOMPATIBLE_DRIVER);
+    case Call::vkEnumeratePhysicalDevices:
+      return static_cast<DWORD>(VK_ERROR_INITIALIZATION_FAILED);
     case Call::Count:
       break;
   }

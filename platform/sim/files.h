@@ -98,9 +98,20 @@ class Files {
   // VerQueryValue may read of that buffer.
   std::map<const void*, std::size_t> versionBlocks;
 
+  // The names of what `folder` holds, spelled as they were added, in the order the file system
+  // lists them (by name).
+  std::vector<std::u16string> Children(std::u16string_view folder) const;
+  // Each open folder listing (FindFirstFileW), by handle: its folder and the names still to give.
+  struct Listing {
+    std::u16string folder;
+    std::vector<std::u16string> names;
+  };
+  std::map<const void*, Listing> listings;
+
  private:
   std::u16string FullPath(std::u16string_view path) const;
-  std::map<std::u16string, File> _Files;  // by lower-case full path
+  std::map<std::u16string, File> _Files;              // by lower-case full path
+  std::map<std::u16string, std::u16string> _Spelled;  // the full path as added, by the same key
 };
 
 }  // namespace sim

@@ -18,6 +18,8 @@ std::optional<Resource> ReleasedBy(Call call) {
       return Resource::Library;
     case Call::UnregisterClassW:
       return Resource::WindowClass;
+    case Call::FindClose:
+      return Resource::FindHandle;
     default:
       return std::nullopt;
   }
@@ -43,6 +45,13 @@ const char* ResourceName(Resource kind) {
       return "memory block";
     case Resource::EventSource:
       return "event source";
+    case Resource::FindHandle:
+      return "folder listing";
+    // The GPUs family.
+    case Resource::ComReference:
+      return "COM reference";
+    case Resource::VulkanInstance:
+      return "Vulkan instance";
   }
   return "resource";
 }

@@ -23,6 +23,10 @@ enum class Resource {
   Block,
   // The Event Log
   EventSource,
+  FindHandle,  // a folder listing (inventory/runtimes)
+  // The GPUs family.
+  ComReference,
+  VulkanInstance,
 };
 
 const char* ResourceName(Resource kind);

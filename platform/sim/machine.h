@@ -15,11 +15,14 @@
 #include "platform/sim/display.h"
 #include "platform/sim/eventlog.h"
 #include "platform/sim/files.h"
+#include "platform/sim/gpus.h"  // the GPUs family
 #include "platform/sim/ledger.h"
 #include "platform/sim/messages.h"
 #include "platform/sim/modules.h"
+#include "platform/sim/monitors.h"
 #include "platform/sim/network.h"
 #include "platform/sim/opengl.h"
+#include "platform/sim/processors.h"
 #include "platform/sim/registry.h"
 #include "platform/sim/system.h"
 #include "platform/sim/windowing.h"
@@ -49,11 +52,15 @@ class Machine {
   OpenGL& opengl() { return _OpenGL; }
   Network& network() { return _Network; }
   EventLog& eventLog() { return _EventLog; }
+  Gpus& gpus() { return _Gpus; }  // the GPUs family
   Ledger& ledger() { return _Ledger; }
   // Inventory: drives, firmware, TPM.
   Drives& drives() { return _Drives; }
   Firmware& firmware() { return _Firmware; }
   Tpm& tpm() { return _Tpm; }
+  // The processor cores and the monitors of the inventory.
+  Processors& processors() { return _Processors; }
+  Monitors& monitors() { return _Monitors; }
 
   // The nth call of `call` from now on fails with `error` (n = 1: the next one).
   void Fail(Call call, DWORD error, int nth = 1);
@@ -111,11 +118,14 @@ class Machine {
   OpenGL _OpenGL;
   Network _Network;
   EventLog _EventLog;
+  Gpus _Gpus;  // the GPUs family
   Ledger _Ledger;
   // Inventory: drives, firmware, TPM.
   Drives _Drives;
   Firmware _Firmware;
   Tpm _Tpm;
+  Processors _Processors;
+  Monitors _Monitors;
   std::array<int, static_cast<int>(Call::Count)> _Calls{};
   std::map<Call, Failure> _Failures;
   int _CallCountdown = 0;

@@ -1,7 +1,9 @@
 #include "platform/sim/modules.h"
 
+#include "platform/sim/gpus.h"
 #include "platform/sim/text.h"
 #include "platform/sim/win32/firmware.h"
+#include "platform/sim/win32/monitors.h"
 #include "platform/sim/win32/network.h"
 #include "platform/sim/win32/opengl.h"
 #include "platform/sim/win32/system.h"
@@ -31,6 +33,18 @@ Modules::Modules() {
                               {"glGetString", Export(&glGetString)},
                               {"glViewport", Export(&glViewport)}};
   Add(u"netapi32").exports["Netbios"] = Export(&Netbios);
+  // The DPI of the monitors (inventory).
+  Add(u"shcore").exports["GetDpiForMonitor"] = Export(&GetDpiForMonitor);
+  Add(u"user32").exports = {{"GetDpiForSystem", Export(&GetDpiForSystem)},
+                            {"SetThreadDpiAwarenessContext", Export(&SetThreadDpiAwarenessContext)}};
+  // The GPUs family: DXGI and Direct3D 11 as every Windows since 7 has them; the Vulkan loader
+  // known but not installed until a test makes it loadable.
+  Add(u"dxgi").exports["CreateDXGIFactory1"] = Export(&CreateDXGIFactory1);
+  Add(u"d3d11").exports["D3D11CreateDevice"] = Export(&D3D11CreateDevice);
+  Module& vulkan = Add(u"vulkan-1");
+  vulkan.exports["vkGetInstanceProcAddr"] = Export(&vkGetInstanceProcAddr);
+  vulkan.exports["vkDestroyInstance"] = Export(&vkDestroyInstance);
+  vulkan.loadable = false;
 }
 
 std::u16string Modules::Key(std::u16string_view name) {

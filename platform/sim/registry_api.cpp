@@ -40,12 +40,25 @@ LSTATUS LocateWith(HKEY key, REGSAM needed, Machine::OpenKey* where) {
   return (where->access & needed) == needed ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
+// The registry of 32-bit programs, which a 64-bit one reaches with KEY_WOW64_32KEY: HKLM\SOFTWARE
+// is SOFTWARE\WOW6432Node there (the runtimes of the inventory read both views).
+std::u16string ThirtyTwoBitView(const std::u16string& path) {
+  std::vector<std::u16string> parts = sim::SplitPath(path);
+  if (parts.empty() || !sim::SameName(parts[0], u"SOFTWARE")) return path;
+  if (parts.size() > 1 && sim::SameName(parts[1], u"WOW6432Node")) return path;
+  parts.insert(parts.begin() + 1, u"WOW6432Node");
+  std::u16string joined;
+  for (const std::u16string& part : parts) joined += (joined.empty() ? u"" : u"\\") + part;
+  return joined;
+}
+
 LSTATUS Open(HKEY key, LPCWSTR subKey, REGSAM access, PHKEY result) {
   Machine& machine = Machine::Current();
   Machine::OpenKey parent;
   if (!Locate(key, &parent)) return ERROR_INVALID_HANDLE;
   if (subKey != nullptr && *subKey == u'\\') return ERROR_BAD_PATHNAME;
   std::u16string path = Join(parent.path, subKey);
+  if ((access & KEY_WOW64_32KEY) != 0 && parent.root == HKEY_LOCAL_MACHINE) path = ThirtyTwoBitView(path);
   if (machine.registry().Resolve(parent.root, path) == nullptr) return ERROR_FILE_NOT_FOUND;
   HKEY opened = machine.NewHandle<HKEY>();
   machine.openKeys()[opened] = Machine::OpenKey{parent.root, path, access};

@@ -17,6 +17,12 @@ Bytes DwordBytes(std::uint32_t value) {
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
+Bytes QwordBytes(std::uint64_t value) {
+  Bytes bytes(8);
+  for (std::size_t at = 0; at < bytes.size(); ++at) bytes[at] = static_cast<std::uint8_t>(value >> (8 * at));
+  return bytes;
+}
+
 static char16_t FoldUnit(char16_t unit) {
   return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
 }

@@ -14,6 +14,8 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes Utf16Bytes(std::u16string_view text, bool terminated = true);
 // The four little-endian bytes of a 32-bit number.
 Bytes DwordBytes(std::uint32_t value);
+// The eight little-endian bytes of a 64-bit number.
+Bytes QwordBytes(std::uint64_t value);
 // Case-insensitive equality as the registry and the file system compare names (ASCII letters).
 bool SameName(std::u16string_view a, std::u16string_view b);
 std::u16string Lower(std::u16string_view text);

@@ -9,6 +9,35 @@ constexpr const char16_t* kProcessorKey = u"HARDWARE\\DESCRIPTION\\System\\Centr
 constexpr const char16_t* kNetworkCards = u"Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards";
 constexpr const char16_t* kAdapterKey = u"System\\ControlSet001\\Services\\simvid\\Device0";
 constexpr std::int64_t kDllTime = 1575158400;  // 2019-12-01
+
+// The OS release, runtimes and pending-reboot signals of the inventory: the release, both Visual C++
+// redistributables, .NET Framework 4.8 and two .NET runtimes, and no reboot pending. The cores (four of two
+// threads) and the monitor (1920 x 1080 at 60 Hz and 96 DPI) are the machine's own.
+void AddSystemInventory(Workstation& machine) {
+  Registry& registry = machine.registry();
+  WriteWorkstationRelease(registry);
+
+  for (const char16_t* key : {u"SOFTWARE\\WOW6432Node\\Microsoft\\VisualStudio\\14.0\\VC\\Runtimes\\x64",
+                              u"SOFTWARE\\WOW6432Node\\Microsoft\\VisualStudio\\14.0\\VC\\Runtimes\\x86"}) {
+    registry.SetDword(HKEY_LOCAL_MACHINE, key, u"Installed", 1);
+    registry.SetString(HKEY_LOCAL_MACHINE, key, u"Version", u"v14.38.33130.00");
+    registry.SetDword(HKEY_LOCAL_MACHINE, key, u"Major", 14);
+    registry.SetDword(HKEY_LOCAL_MACHINE, key, u"Minor", 38);
+    registry.SetDword(HKEY_LOCAL_MACHINE, key, u"Bld", 33130);
+    registry.SetDword(HKEY_LOCAL_MACHINE, key, u"Rbld", 0);
+  }
+  constexpr const char16_t* kFramework = u"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full";
+  registry.SetDword(HKEY_LOCAL_MACHINE, kFramework, u"Release", 528372);
+  registry.SetString(HKEY_LOCAL_MACHINE, kFramework, u"Version", u"4.8.04084");
+  machine.system().environment.push_back(u"ProgramFiles=C:\\Program Files");
+  File folder;
+  folder.directory = true;
+  const std::u16string runtimes = u"C:\\Program Files\\dotnet\\shared\\Microsoft.NETCore.App";
+  for (const char16_t* version : {u"", u"\\6.0.25", u"\\8.0.1"})
+    machine.files().Add(runtimes + version, folder);
+
+  registry.CreateKey(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Session Manager");
+}
 }  // namespace
 
 Workstation::Workstation() {
@@ -61,6 +90,24 @@ Workstation::Workstation() {
   modules().Find(u"tbs")->loadable = true;
   tpm().answer = TBS_SUCCESS;
   tpm().version = TPM_VERSION_20;
+
+  AddSystemInventory(*this);
+
+  // The GPUs family.
+  AddWorkstationGpus(*this);
+}
+
+void WriteWorkstationRelease(Registry& registry) {
+  constexpr const char16_t* kRelease = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+  registry.SetString(HKEY_LOCAL_MACHINE, kRelease, u"ProductName", u"Windows 10 Pro");
+  registry.SetString(HKEY_LOCAL_MACHINE, kRelease, u"EditionID", u"Professional");
+  registry.SetString(HKEY_LOCAL_MACHINE, kRelease, u"DisplayVersion", u"22H2");
+  registry.SetString(HKEY_LOCAL_MACHINE, kRelease, u"ReleaseId", u"2009");
+  registry.SetString(HKEY_LOCAL_MACHINE, kRelease, u"CurrentBuildNumber", u"19045");
+  registry.SetDword(HKEY_LOCAL_MACHINE, kRelease, u"UBR", 3803);
+  registry.SetDword(HKEY_LOCAL_MACHINE, kRelease, u"CurrentMajorVersionNumber", 10);
+  registry.SetDword(HKEY_LOCAL_MACHINE, kRelease, u"CurrentMinorVersionNumber", 0);
+  registry.SetString(HKEY_LOCAL_MACHINE, kRelease, u"InstallationType", u"Client");
 }
 
 void Workstation::AddNetworkCard(std::u16string_view subkey, std::u16string_view description,

@@ -4,6 +4,7 @@
 // and tests start from it, changing one named part.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,16 @@
 #include "platform/sim/win32/registry.h"
 
 namespace sim {
+
+// The workstation's operating system release, as its CurrentVersion key holds it: Windows 10 Pro
+// 22H2 (release id 2009), build 19045 at update revision 3803, a client installation.
+void WriteWorkstationRelease(Registry& registry);
+// The GPUs family: a discrete card of 24 GiB driving two monitors, with its driver key, the 64-bit
+// memory size in the adapter key of the workstation's device map and its Vulkan device; beside it
+// DXGI's software adapter, and Vulkan's software rasterizer, which is no DXGI adapter's. On any
+// machine, for the fault sweep's; the workstation has them.
+constexpr std::uint64_t kWorkstationCardBytes = 24ull << 30;
+void AddWorkstationGpus(Machine& machine);
 
 class Workstation : public Machine {
  public:

@@ -16,6 +16,8 @@ constexpr const char16_t* kProcessorKey = u"HARDWARE\\DESCRIPTION\\System\\Centr
 constexpr const char16_t* kAdapterKey = u"System\\ControlSet001\\Services\\simvid\\Device0";
 constexpr const char16_t* kServiceKey = u"System\\ControlSet001\\Services\\simvid";
 constexpr const char16_t* kSecureBootKey = u"SYSTEM\\CurrentControlSet\\Control\\SecureBoot\\State";
+constexpr const char16_t* kReleaseKey = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+constexpr const char16_t* kSessionManagerKey = u"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 
 std::string_view Trim(std::string_view text) {
   std::size_t first = text.find_first_not_of(" \t\r");
@@ -112,9 +114,18 @@ const struct {
        m.registry().RemoveValue(HKEY_LOCAL_MACHINE, kServiceKey, u"ImagePath");
        return {};
      }},
-    {"video.memory_bytes", Figure<std::uint32_t>([](Workstation& m, std::uint32_t bytes) {
-       m.registry().SetValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.MemorySize", REG_BINARY,
-                             DwordBytes(bytes));
+    // The card's memory wherever the system tells it: the 32-bit size (cut at 4 GiB - 1), the 64-bit
+    // one (none for 0, as on a system that writes only the first) and DXGI's first adapter.
+    {"video.memory_bytes", Figure<std::uint64_t>([](Workstation& m, std::uint64_t bytes) {
+       m.registry().SetValue(
+           HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.MemorySize", REG_BINARY,
+           DwordBytes(static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xFFFFFFFFu))));
+       if (bytes == 0)
+         m.registry().RemoveValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.qwMemorySize");
+       else
+         m.registry().SetValue(HKEY_LOCAL_MACHINE, kAdapterKey, u"HardwareInformation.qwMemorySize",
+                               REG_QWORD, QwordBytes(bytes));
+       if (!m.gpus().adapters.empty()) m.gpus().adapters.front().dedicatedVideoMemory = bytes;
      })},
     // "none": glGetString answers null; the library itself stays (see opengl.library).
     {"opengl.version",
@@ -182,18 +193,58 @@ const struct {
          m.registry().SetDword(HKEY_LOCAL_MACHINE, kSecureBootKey, u"UEFISecureBootEnabled", value == "on");
        return {};
      }},
-    {"tpm",
+    // Inventory: OS release, processor cores, monitors, runtimes, pending reboot.
+    {"os.update_revision",
      [](Workstation& m, std::string_view value) -> std::string {
-       if (value == "1.2" || value == "2.0") {
-         m.tpm().answer = TBS_SUCCESS;
-         m.tpm().version = value == "1.2" ? TPM_VERSION_12 : TPM_VERSION_20;
-       } else if (value == "none") {
-         m.tpm().answer = TBS_E_TPM_NOT_FOUND;
-       } else {
-         return "wants 1.2, 2.0 or none";
-       }
+       DWORD revision = 0;
+       if (value == "none")
+         m.registry().RemoveValue(HKEY_LOCAL_MACHINE, kReleaseKey, u"UBR");
+       else if (ParseNumber(value, &revision))
+         m.registry().SetDword(HKEY_LOCAL_MACHINE, kReleaseKey, u"UBR", revision);
+       else
+         return "wants a number or none";
        return {};
      }},
+    // N cores of two threads each, all in group 0.
+    {"processor.cores", Figure<DWORD>([](Workstation& m, DWORD cores) {
+       m.processors().cores.clear();
+       for (DWORD core = 0; core < cores && core < 32; ++core)
+         m.processors().cores.push_back({0, 0x3ull << (2 * core)});
+     })},
+    // Every monitor, and the system, at that DPI.
+    {"monitors.dpi", Figure<UINT>([](Workstation& m, UINT dpi) {
+       for (SimulatedMonitor& monitor : m.monitors().list) monitor.dpi = dpi;
+       m.monitors().systemDpi = dpi;
+     })},
+    {"runtimes.vcpp_x64",
+     [](Workstation& m, std::string_view value)
+         -> std::
+             string {
+               if (value != "none") return "only \"none\" is known";
+               m.registry().RemoveKey(
+                   HKEY_LOCAL_MACHINE,
+                   u"SOFTWARE\\WOW6432Node\\Microsoft\\VisualStudio\\14.0\\VC\\Runtimes\\x64");
+               return {};
+             }},
+    // A file that waits to be deleted at the next start.
+    {"reboot.file_rename", Text([](Workstation& m, const std::u16string& file) {
+       m.registry().SetValue(HKEY_LOCAL_MACHINE, kSessionManagerKey, u"PendingFileRenameOperations",
+                             REG_MULTI_SZ, Utf16Bytes(u"\\??\\" + file + std::u16string(2, u'\0')));
+     })},
+    {"tpm",
+     [](Workstation& m, std::string_view value) -> std::
+                                                    string {
+                                                      if (value == "1.2" || value == "2.0") {
+                                                        m.tpm().answer = TBS_SUCCESS;
+                                                        m.tpm().version =
+                                                            value == "1.2" ? TPM_VERSION_12 : TPM_VERSION_20;
+                                                      } else if (value == "none") {
+                                                        m.tpm().answer = TBS_E_TPM_NOT_FOUND;
+                                                      } else {
+                                                        return "wants 1.2, 2.0 or none";
+                                                      }
+                                                      return {};
+                                                    }},
 };
 
 }  // namespace

@@ -5,14 +5,18 @@ QOR_WINE=$(command -v wine64 || { [[ -x /usr/lib/wine/wine64 ]] && echo /usr/lib
 QOR_XVFB_PID=""
 
 # Starts Xvfb on a display it picks itself (race-free through -displayfd) and exports DISPLAY.
+# The arguments give its screens (by default one of 1280x1024), e.g.
+#   qor_start_xvfb -screen 0 1920x1080x24 -screen 1 2560x1440x24 +xinerama
 qor_start_xvfb() {
   if ! command -v Xvfb >/dev/null; then
     echo "Xvfb is not installed" >&2
     return 1
   fi
+  local screens=("$@")
+  ((${#screens[@]} > 0)) || screens=(-screen 0 1280x1024x24)
   local number_file
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   QOR_XVFB_PID=$!
   local waited=0
   while [[ ! -s $number_file ]]; do

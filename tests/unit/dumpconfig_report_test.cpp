@@ -189,6 +189,17 @@ TEST_F(ReportTest, EdgeFactsAsAPersonReadsThem) {
        134217728.0},
       {"processor found only on 32-bit Intel", "", "Found",
        "none (the check describes 32-bit Intel processors only)", "/processor/found", nullptr},
+      {"no update revision: no whole release", "os.update_revision = none", "Version",
+       "unknown (not on this system)", "/os/version", nullptr},
+      {"the release with its update revision", "os.update_revision = 4291", "Version", "10.0.19045.4291",
+       "/os/version", "10.0.19045.4291"},
+      {"six cores", "processor.cores = 6", "Physical cores", "6", "/processor/physical_cores", 6},
+      {"a scale of 150 %", "monitors.dpi = 144", "Primary scale (%)", "150",
+       "/monitors/primary_scale_percent", 150},
+      {"no Visual C++ x64", "runtimes.vcpp_x64 = none", "Visual C++ x64 version", "unknown (not installed)",
+       "/runtimes/vcpp_x64_version", nullptr},
+      {"a file waiting for the restart", "reboot.file_rename = C:\\temp\\old.dll", "Reboot pending", "yes",
+       "/reboot/pending", true},
       {"OS version from its level", "os.build = 22631", "OS version", "10.0.22631", "/system/os_version",
        "10.0.22631"},
       {"system drive free space in bytes", "drives.system_free_bytes = 1048576", "System drive free",
@@ -461,6 +472,8 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
       EXPECT_EQ(without[call], construction[call]) << name;
     }
     if (std::string_view(section.key) == "opengl") {
+      // The GPUs load DXGI; without them, nothing is loaded.
+      counts({section.key, "gpus"}, &libraries);
       EXPECT_EQ(libraries, 0u) << "opengl32 loaded";
     }
     if (std::string_view(section.key) == "runtime_dlls") {
@@ -486,11 +499,128 @@ TEST_F(ReportTest, ASkippedSectionMakesNoneOfItsCalls) {
       EXPECT_NE(name.compare(0, std::string(section.key).size() + 1, std::string(section.key) + "."), 0)
           << name;
   }
-  for (const char* call :
-       {"opengl ChoosePixelFormat", "network DeviceIoControl", "processor GetSystemInfo",
-        "system RtlGetVersion", "environment GetEnvironmentStringsW", "drives GetDiskFreeSpaceExW",
-        "firmware GetSystemFirmwareTable", "tpm Tbsi_GetDeviceInfo"})
+  for (const char* call : {"opengl ChoosePixelFormat", "network DeviceIoControl", "processor GetSystemInfo",
+                           "system RtlGetVersion", "environment GetEnvironmentStringsW",
+                           "drives GetDiskFreeSpaceExW", "firmware GetSystemFirmwareTable",
+                           "tpm Tbsi_GetDeviceInfo", "processor GetLogicalProcessorInformationEx",
+                           "monitors EnumDisplayMonitors", "runtimes FindFirstFileW", "gpus EnumAdapters1"})
     EXPECT_EQ(exclusiveCalls.count(call), 1u) << call;
 }
 
 }  // namespace
+
+namespace {
+
+// The inventory's system families as the report gives them, and a fact the machine lacks as
+// "not reported" with its reason.
+TEST_F(ReportTest, TheSystemFamiliesOfTheInventory) {
+  const Written whole = Write(Gathered());
+  const struct {
+    const char* pointer;
+    Json json;
+  } facts[] = {
+      {"/processor/physical_cores", 4},
+      {"/processor/logical_processors", 8},
+      {"/os/version", "10.0.19045.3803"},
+      {"/os/display_version", "22H2"},
+      {"/monitors/count", 1},
+      {"/monitors/list/0/scale_percent", 100},
+      {"/monitors/list/0/primary", true},
+      {"/runtimes/vcpp_x64_version", "14.38.33130.0"},
+      {"/runtimes/dotnet_framework", "4.8"},
+      {"/runtimes/dotnet_latest", "8.0.1"},
+      {"/runtimes/dotnet/1/version", "8.0.1"},
+      {"/reboot/pending", false},
+  };
+  for (const auto& fact : facts)
+    EXPECT_EQ(whole.json.at(Json::json_pointer(fact.pointer)), fact.json) << fact.pointer;
+  EXPECT_EQ(whole.flat["os.version"], "10.0.19045.3803");
+
+  sim::Workstation changed;
+  LoadedModule changedModule(changed);
+  changed.registry().RemoveValue(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
+                                 u"UBR");
+  changed.registry().SetValue(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                              u"PendingFileRenameOperations", REG_MULTI_SZ,
+                              sim::Utf16Bytes(u"\\??\\C:\\a.dll"));
+  changed.monitors().list[0].dpi = 144;
+  const Written report = Write(Gathered());
+  EXPECT_EQ(report.json["os"]["version"], nullptr);
+  const std::string text = report.text.substr(report.text.find("Operating system\n"));
+  EXPECT_EQ(Line(text, "Version"), "  Version               unknown (not on this system)");
+  EXPECT_EQ(report.json["reboot"]["pending"], true);
+  EXPECT_EQ(report.json["reboot"]["file_rename_count"], 1);
+  EXPECT_EQ(report.json["monitors"]["primary_scale_percent"], 150);
+}
+
+}  // namespace
+// The GPUs section: one row per adapter, 64-bit sizes in every writer, the levels only when the
+// plan asks for them, and the certified list applied.
+class GpusReportTest : public ReportTest {
+ protected:
+  static constexpr std::int64_t kCardBytes = 24ll << 30;
+};
+
+TEST_F(GpusReportTest, EveryAdapterInTheTextTheDocumentAndTheDiscoveryLine) {
+  const Written report = Write(Gathered());
+  const Json& gpus = report.json["gpus"];
+  EXPECT_EQ(gpus["adapter_count"], 2);
+  EXPECT_EQ(gpus["largest_dedicated_video_mib"], 24576);
+  EXPECT_EQ(report.json["video_adapter"]["memory_mib"], 24576);  // the 64-bit size, not the module's
+  EXPECT_TRUE(gpus["certified"].is_null());
+  const Json& card = gpus["adapters"][0];
+  EXPECT_EQ(card["name"], "Simulated Graphics Adapter");
+  EXPECT_EQ(card["vendor_id"], "10DE");
+  EXPECT_EQ(card["subsystem_id"], "145910DE");
+  EXPECT_EQ(card["dedicated_video_bytes"], kCardBytes);
+  EXPECT_EQ(card["driver_version"], "31.0.15.3699");
+  EXPECT_EQ(card["driver_date"], 1710374400);  // 2024-03-14
+  EXPECT_EQ(card["driver_provider"], "Simulated Graphics Inc.");
+  EXPECT_EQ(card["output_count"], 2);
+  EXPECT_EQ(card["outputs"], "\\\\.\\DISPLAY1 0,0 2560x1440; \\\\.\\DISPLAY2 2560,0 1920x1080");
+  EXPECT_TRUE(card["direct3d_level"].is_null());
+  EXPECT_EQ(gpus["adapters"][1]["software"], true);
+  EXPECT_EQ(report.flat["gpus.adapters.0.dedicated_video_bytes"], kCardBytes);
+  EXPECT_EQ(report.flat["gpus.largest_dedicated_video_mib"], 24576);
+  EXPECT_NE(report.text.find("24576.000 MiB"), std::string::npos);
+  EXPECT_NE(report.text.find("not reported: not asked for"), std::string::npos);
+}
+
+TEST_F(GpusReportTest, LevelsWhenThePlanAsks) {
+  GatherPlan plan;
+  plan.gpuLevels = true;
+  const Written report = Write(Gathered(plan));
+  const Json& card = report.json["gpus"]["adapters"][0];
+  EXPECT_EQ(card["direct3d_level"], "12.1");
+  EXPECT_EQ(card["vulkan_device"], "Simulated Graphics Adapter");
+  EXPECT_EQ(card["vulkan_api"], "1.3.277");
+  EXPECT_EQ(card["vulkan_driver"], "551.86.0.0");
+  EXPECT_TRUE(report.json["gpus"]["adapters"][1]["vulkan_api"].is_null());
+}
+
+TEST_F(GpusReportTest, TheCertifiedListMarksEachAdapter) {
+  GpuList list;
+  ASSERT_EQ(
+      ParseGpuList("1414,*render*,,software\n10DE,0x2230,31.0.15.3700,too new a minimum\n", "list.csv", list),
+      "");
+  GatherPlan plan;
+  plan.gpuList = &list;
+  Written report = Write(Gathered(plan));
+  EXPECT_EQ(report.json["gpus"]["adapters"][0]["certified"], false);
+  EXPECT_TRUE(report.json["gpus"]["adapters"][0]["certified_by"].is_null());
+  EXPECT_EQ(report.json["gpus"]["adapters"][1]["certified"], true);
+  EXPECT_EQ(report.json["gpus"]["adapters"][1]["certified_by"], "list.csv:1 software");
+  EXPECT_EQ(report.json["gpus"]["certified"], true);
+
+  list = GpuList();
+  ASSERT_EQ(ParseGpuList("10DE,0x2230,31.0.15.3699,\n", "list.csv", list), "");
+  report = Write(Gathered(plan));
+  EXPECT_EQ(report.json["gpus"]["adapters"][0]["certified_by"], "list.csv:1");
+}
+
+TEST_F(GpusReportTest, NoDxgiIsSaidOnce) {
+  machine.modules().Find(u"dxgi")->loadable = false;
+  const Written report = Write(Gathered());
+  EXPECT_TRUE(report.json["gpus"]["adapter_count"].is_null());
+  EXPECT_NE(report.text.find("not reported: no DXGI on this system (dxgi.dll)"), std::string::npos);
+}

@@ -294,25 +294,37 @@ TEST(DumpconfigReport, Latin1TextsBecomeValidUtf8) {
 
 TEST(Dumpconfig, RequirementsDecideTheExitCodeAndSayWhatFailed) {
   const std::string cad = kExamples + "/cad-workstation.json";
-  // 8 GiB, 2904 MHz, 256 MiB of video memory and a driver of 2019 fail the CAD profile.
+  // 8 GiB, 2904 MHz and a driver of 2019 fail the CAD profile; the card's 24 GiB pass it.
   const Outcome run = Dumpconfig({"--requirements", cad});
   EXPECT_EQ(run.exitCode, 1);
   const std::vector<std::string> lines = Lines(run.err);
-  ASSERT_EQ(lines.size(), 4u) << run.err;
+  ASSERT_EQ(lines.size(), 3u) << run.err;
   EXPECT_EQ(lines[0],
             "dumpconfig: requirement memory.physical_mib GreaterEquals 32768 failed: found 8192.000");
-  EXPECT_EQ(lines[3],
+  EXPECT_EQ(lines[2],
             "dumpconfig: requirement display_driver.date GreaterEquals 2024-01-01 failed: found "
             "2019-12-01T00:00:00Z");
-  EXPECT_NE(run.out.find("Requirements of " + cad + ": 4 of 11 rules fail"), std::string::npos);
+  EXPECT_NE(run.out.find("Requirements of " + cad + ": 3 of 15 rules fail"), std::string::npos);
+  // A card of 4 GiB less a page has less than the rule's 4096 MiB.
+  const Outcome small = Dumpconfig({"--requirements", cad}, "video.memory_bytes = 4294963200\n");
+  EXPECT_NE(
+      small.err.find("requirement gpus.largest_dedicated_video_mib GreaterEquals 4096 failed: found 4095"),
+      std::string::npos)
+      << small.err;
+  // The system drive is asked by its role, whatever its letter.
+  const Outcome full = Dumpconfig({"--requirements", cad}, "drives.system_free_bytes = 1073741824\n");
+  EXPECT_NE(full.err.find(
+                "requirement drives.system_free_bytes GreaterEquals 53687091200 failed: found 1073741824"),
+            std::string::npos)
+      << full.err;
 
   const std::string fit =
-      "memory.physical_bytes = 68719476736\nprocessor.mhz = 3600\nvideo.memory_bytes = 4294963200\n";
+      "memory.physical_bytes = 68719476736\nprocessor.mhz = 3600\nvideo.memory_bytes = 8589934592\n";
   EXPECT_EQ(Dumpconfig({"--requirements", cad}, fit).exitCode, 1);  // the driver's date still fails
   const Outcome json = Dumpconfig({"--json", "--requirements", cad, "--fail-on", "memory"}, fit);
   const nlohmann::json requirements = nlohmann::json::parse(json.out)["requirements"];
   EXPECT_EQ(requirements["passed"], false);
-  EXPECT_EQ(requirements["rules"].size(), 11u);
+  EXPECT_EQ(requirements["rules"].size(), 15u);
   EXPECT_EQ(requirements["rules"][0]["verdict"], "pass");
   EXPECT_EQ(requirements["rules"][9]["verdict"], "fail");
   EXPECT_EQ(requirements["rules"][9]["found"], 1575158400);
@@ -352,6 +364,62 @@ TEST(Dumpconfig, RemediationInTheUsersLanguage) {
         << c.script << "\n"
         << run.out.substr(run.out.find("Requirements"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The GPUs: the certified list from the command line, the levels a rules file names, and the
+// gauges labelled by the adapter's index and name.
+TEST(DumpconfigGpus, TheCadReleaseWithItsCertifiedList) {
+  const std::string release = kExamples + "/cad-release-2025.json", list = kExamples + "/certified-gpus.csv";
+  // The rules name the Direct3D and Vulkan levels: they are gathered without --gpu-levels.
+  const Outcome run = Dumpconfig({"--json", "--requirements", release, "--gpu-list", list});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["requirements"]["passed"], true);
+  EXPECT_EQ(report["gpus"]["adapters"][0]["direct3d_level"], "12.1");
+  EXPECT_EQ(report["gpus"]["adapters"][0]["certified_by"],
+            list + ":4 RTX class, 48 GB, tested with driver 551.86");
+
+  // Without the list nothing is certified; an older driver is not.
+  EXPECT_NE(Dumpconfig({"--requirements", release})
+                .err.find("requirement gpus.certified IsEquals true failed: "
+                          "not reported: no --gpu-list"),
+            std::string::npos);
+  const std::string older = testing::TempDir() + "older-driver.csv";
+  std::ofstream(older) << "10DE,0x2230,31.0.15.4000,newer than installed\n";
+  EXPECT_EQ(Dumpconfig({"--requirements", release, "--gpu-list", older}).exitCode, 1);
+  // A rules file that names no level makes no device.
+  EXPECT_TRUE(
+      nlohmann::json::parse(Dumpconfig({"--json"}).out)["gpus"]["adapters"][0]["direct3d_level"].is_null());
+}
+
+TEST(DumpconfigGpus, ABadListIsAUsageError) {
+  const std::string bad = testing::TempDir() + "bad-gpus.csv";
+  std::ofstream(bad) << "# certified\n10DE,0x2230,31.0.15.3699,ok\n10DE,0x2230,thirty-one,bad\n";
+  const Outcome refused = Dumpconfig({"--gpu-list", bad});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(
+      Lines(refused.err)[0],
+      "dumpconfig: " + bad +
+          ":3:13: the minimum driver version is two to four numbers joined by dots, not \"thirty-one\"");
+  const Outcome missing = Dumpconfig({"--gpu-list", testing::TempDir() + "no-such.csv"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.err.find("--gpu-list"), std::string::npos) << missing.err;
+}
+
+TEST(DumpconfigGpus, GaugesInBytesByAdapterIndexAndName) {
+  const Outcome run = Dumpconfig({"--format", "prometheus"});
+  EXPECT_NE(
+      run.out.find("dumpconfig_gpus_adapters_dedicated_video_bytes{index=\"0\",name=\"Simulated Graphics "
+                   "Adapter\"} 25769803776\n"),
+      std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("dumpconfig_gpus_largest_dedicated_video_bytes 25769803776\n"), std::string::npos);
+  EXPECT_NE(run.out.find("dumpconfig_video_adapter_memory_bytes 25769803776\n"), std::string::npos);
 }
 
 }  // namespace

@@ -117,10 +117,14 @@ TEST(FleetOutputPath, HostFillsThePatternAndStaysOneFileName) {
       {"out/{host}.json", "a\\b:c*?\"<>|\n", "out/a_b_c_______.json"},
       {"out/{host}.json", "..", "out/___.json"},
       {"out/{host}.json", "", "out/_.json"},
-      {"out/{hos}{host", "ws1", "out/{hos}{host"},
+      {"out/{host", "ws1", "out/{host"},
+      // A run's time, fit for a file name, and its day.
+      {"r/{host}/{generated}.json", "ws1", "r/ws1/20261226T021931Z.json"},
+      {"r/{date}/{host}-{generated}.json", "ws1", "r/2026-12-26/ws1-20261226T021931Z.json"},
   };
+  const dumpconfig::DateTime generated = *dumpconfig::ParseIsoDate("2026-12-26T02:19:31Z");
   for (const auto& c : cases)
-    EXPECT_EQ(dumpconfig::OutputPath(c.pattern, c.host), c.path) << c.pattern << " " << c.host;
+    EXPECT_EQ(dumpconfig::OutputPath(c.pattern, c.host, generated), c.path) << c.pattern << " " << c.host;
 }
 
 // Windows opens a device for these names wherever they stand, with any extension: a host so
@@ -132,14 +136,14 @@ TEST(FleetOutputPath, HostNamedAfterADeviceNamesAFile) {
   for (const std::string& device : devices) {
     std::string lower = device;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_EQ(dumpconfig::OutputPath("out/{host}.json", device), "out/" + device + "_.json");
-    EXPECT_EQ(dumpconfig::OutputPath("out/{host}.json", lower + ".corp"), "out/" + lower + "_.corp.json");
+    EXPECT_EQ(dumpconfig::OutputPath("out/{host}.json", device, {}), "out/" + device + "_.json");
+    EXPECT_EQ(dumpconfig::OutputPath("out/{host}.json", lower + ".corp", {}), "out/" + lower + "_.corp.json");
   }
   // A superscript digit is a device too; a longer name or a name that only begins so is not.
-  EXPECT_EQ(dumpconfig::OutputPath("{host}.json", "COM\xc2\xb9"), "COM\xc2\xb9_.json");
-  EXPECT_EQ(dumpconfig::OutputPath("{host}.json", "COM10"), "COM10.json");
-  EXPECT_EQ(dumpconfig::OutputPath("{host}.json", "CONSOLE"), "CONSOLE.json");
-  EXPECT_EQ(dumpconfig::OutputPath("{host}.json", "ws-nul"), "ws-nul.json");
+  EXPECT_EQ(dumpconfig::OutputPath("{host}.json", "COM\xc2\xb9", {}), "COM\xc2\xb9_.json");
+  EXPECT_EQ(dumpconfig::OutputPath("{host}.json", "COM10", {}), "COM10.json");
+  EXPECT_EQ(dumpconfig::OutputPath("{host}.json", "CONSOLE", {}), "CONSOLE.json");
+  EXPECT_EQ(dumpconfig::OutputPath("{host}.json", "ws-nul", {}), "ws-nul.json");
 }
 
 TEST(FleetOutputPath, TemporaryFileIsHiddenBesideTheReport) {

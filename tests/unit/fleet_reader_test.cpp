@@ -43,12 +43,13 @@ class FleetReader : public ::testing::Test {
   // What each slot holds at the end: host and physical memory.
   std::map<std::size_t, std::pair<std::string, double>> _Kept;
   dumpconfig::FleetRead Read(const std::vector<std::string>& paths) {
-    return dumpconfig::ReadFleet(
-        paths, [&](std::size_t slot, const dumpconfig::Model& model, const std::string&) {
-          const auto& memory = model.Section("memory").Fact("physical_mib").value;
-          _Kept[slot] = {model.header.host,
-                         std::holds_alternative<double>(memory) ? std::get<double>(memory) : -1};
-        });
+    return dumpconfig::ReadFleet(paths, dumpconfig::FleetPlan{dumpconfig::Now(), false, std::nullopt},
+                                 [&](std::size_t slot, const dumpconfig::Model& model, const std::string&) {
+                                   const auto& memory = model.Section("memory").Fact("physical_mib").value;
+                                   _Kept[slot] = {model.header.host, std::holds_alternative<double>(memory)
+                                                                         ? std::get<double>(memory)
+                                                                         : -1};
+                                 });
   }
   fs::path _Folder;
 };
@@ -146,6 +147,85 @@ TEST_F(FleetReader, FactsOfAnotherTypeAreNamed) {
     auto skipped = dumpconfig::ReadMachine(path, model);
     ASSERT_TRUE(skipped) << c.sections;
     EXPECT_EQ(skipped->detail, c.detail);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+dumpconfig::DateTime At(const char* iso) { return *dumpconfig::ParseIsoDate(iso); }
+
+// A workstation with a wrong clock must not hide its host's real reports for ever.
+class FleetHistory : public FleetReader {
+ protected:
+  // Each slot's last comparison, by the physical memory of its two reports.
+  std::map<std::size_t, std::pair<double, double>> _Compared;
+  dumpconfig::FleetRead ReadHistory(dumpconfig::FleetPlan plan) {
+    return dumpconfig::ReadFleet(
+        {_Folder.string()}, plan,
+        [&](std::size_t slot, const dumpconfig::Model& model, const std::string&) {
+          _Kept[slot] = {model.header.host,
+                         std::get<double>(model.Section("memory").Fact("physical_mib").value)};
+        },
+        [&](std::size_t slot, const dumpconfig::Model& before, const dumpconfig::Model& after) {
+          _Compared[slot] = {std::get<double>(before.Section("memory").Fact("physical_mib").value),
+                             std::get<double>(after.Section("memory").Fact("physical_mib").value)};
+        });
+  }
+};
+
+TEST_F(FleetHistory, AReportFromTheFutureIsNamedAndTheNewestOtherWins) {
+  Put("a.json", Report("ws1", "2026-01-01T00:00:00Z", Memory(1)));
+  Put("b.json", Report("ws1", "2026-01-02T00:00:00Z", Memory(2)));
+  Put("c.json", Report("ws1", "9999-12-31T23:59:59Z", Memory(9)));
+  Put("d.json", Report("ws2", "2026-01-03T23:00:00Z", Memory(3)));  // a clock a little ahead is no fault
+  for (bool changes : {false, true}) {
+    SCOPED_TRACE(changes);
+    _Kept.clear();
+    _Compared.clear();
+    const dumpconfig::FleetRead read = ReadHistory({At("2026-01-03T00:00:00Z"), changes, std::nullopt});
+    const std::map<std::size_t, std::pair<std::string, double>> kept = {{0, {"ws1", 2}}, {1, {"ws2", 3}}};
+    EXPECT_EQ(_Kept, kept);
+    ASSERT_EQ(read.skipped.size(), 1u);
+    EXPECT_EQ(fs::path(read.skipped[0].path).filename(), "c.json");
+    EXPECT_EQ(read.skipped[0].reason, SkipReason::Future);
+    EXPECT_EQ(read.skipped[0].detail, "9999-12-31T23:59:59Z is more than a day after 2026-01-03T00:00:00Z");
+    if (changes) {
+      EXPECT_EQ(_Compared, (std::map<std::size_t, std::pair<double, double>>{{0, {1, 2}}}));
+    }
+  }
+}
+
+// The newest report is compared with the one before it, or with --since with the newest at or
+// before that time, whatever order the files come in.
+TEST_F(FleetHistory, TheNewestIsComparedWithTheRightEarlierReport) {
+  Put("1.json", Report("ws1", "2026-01-03T00:00:00Z", Memory(3)));
+  Put("2.json", Report("ws1", "2026-01-01T00:00:00Z", Memory(1)));
+  Put("3.json", Report("ws1", "2026-01-04T00:00:00Z", Memory(4)));
+  Put("4.json", Report("ws1", "2026-01-02T00:00:00Z", Memory(2)));
+  Put("5.json", Report("ws2", "2026-01-02T00:00:00Z", Memory(5)));  // one report: nothing to compare
+  const struct {
+    const char* since;
+    std::optional<std::pair<double, double>> compared;
+  } cases[] = {
+      {nullptr, std::pair<double, double>{3, 4}},
+      {"2026-01-02T12:00:00Z", std::pair<double, double>{2, 4}},
+      {"2026-01-01T00:00:00Z", std::pair<double, double>{1, 4}},
+      {"2025-06-01", std::pair<double, double>{1, 4}},  // every report later: the oldest
+      {"2026-02-01", std::nullopt},                     // nothing since
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.since ? c.since : "the one before");
+    _Compared.clear();
+    dumpconfig::FleetPlan plan{At("2026-01-05"), true, std::nullopt};
+    if (c.since) plan.since = At(c.since);
+    const dumpconfig::FleetRead read = ReadHistory(plan);
+    EXPECT_EQ(read.superseded, 3u);
+    EXPECT_EQ(_Kept.at(0).second, 4);
+    std::map<std::size_t, std::pair<double, double>> expected;
+    if (c.compared) expected[0] = *c.compared;
+    EXPECT_EQ(_Compared, expected);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "tests/wine/temp_folder_wine.h"
@@ -96,6 +97,42 @@ TEST_F(WineFleet, ReportsLeftInAFolderMergeWithEachHostInTheTable) {
   ASSERT_EQ(run.ExitCode, 0u) << run.Text;
   EXPECT_NE(run.Text.find("Fleet: 2 machines\r\n"), std::string::npos) << run.Text;
   EXPECT_NE(run.Text.find("\r\n  " + host + "  "), std::string::npos) << run.Text;
+}
+
+// Every run kept on the share: the folders the placeholders name are made, and a merge with
+// --changes and a diff read the history back.
+TEST_F(WineFleet, EveryRunIsKeptInFoldersThePlaceholdersMake) {
+  const std::string host = SystemHostName();
+  ASSERT_FALSE(host.empty());
+  const std::wstring hostFolder = _Folder.Path() + L"\\" + std::wstring(host.begin(), host.end());
+  for (int run = 0; run < 2; ++run) {
+    if (run > 0) Sleep(1100);  // {generated} is to the second
+    winetest::CommandOutput made =
+        Dumpconfig(L"--json --output \"" + _Folder.Path() + L"\\{host}\\{date}\\{generated}.json\"");
+    ASSERT_EQ(made.ExitCode, 0u) << made.Text;
+  }
+  std::vector<std::wstring> reports;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(hostFolder))
+    if (entry.is_regular_file()) reports.push_back(entry.path().wstring());
+  std::sort(reports.begin(), reports.end());
+  ASSERT_EQ(reports.size(), 2u);
+  // ...\HOST\2026-12-26\20261226T021931Z.json
+  const std::wstring name = std::filesystem::path(reports[0]).filename().wstring();
+  const std::wstring day = std::filesystem::path(reports[0]).parent_path().filename().wstring();
+  EXPECT_EQ(name.size(), 21u);
+  EXPECT_EQ(name.substr(0, 4) + L"-" + name.substr(4, 2) + L"-" + name.substr(6, 2), day);
+
+  winetest::CommandOutput merged = Dumpconfig(L"merge \"" + _Folder.Path() + L"\" --changes");
+  EXPECT_EQ(merged.ExitCode, 0u) << merged.Text;
+  EXPECT_NE(merged.Text.find("Fleet: 1 machine; 1 older report of a host passed over\r\n"), std::string::npos)
+      << merged.Text;
+  EXPECT_NE(merged.Text.find("\r\nChanges: "), std::string::npos) << merged.Text;
+  // A second apart, with every size let move: nothing of the machine changed.
+  winetest::CommandOutput diff =
+      Dumpconfig(L"diff \"" + reports[0] + L"\" \"" + hostFolder + L"\" --tolerance 100%");
+  EXPECT_EQ(diff.ExitCode, 0u) << diff.Text;
+  std::error_code error;
+  std::filesystem::remove_all(hostFolder, error);
 }
 
 }  // namespace

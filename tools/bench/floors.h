@@ -28,5 +28,8 @@ void FloorCheckNetworkAdapterEx();
 void FloorCheckOpenGL();
 // The host, OS level, processor and locale inquiries of the report.
 void FloorInquiries();
+// The GPUs family's reading of every adapter; with the Direct3D device of each, and with the
+// Vulkan instance and its devices.
+void FloorGpus(bool direct3d, bool vulkan);
 
 }  // namespace bench

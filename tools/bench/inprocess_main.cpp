@@ -10,6 +10,7 @@
 #include "call_census.h"
 #include "floors.h"
 #include "harness.h"
+#include "inventory/gpus/gpus.h"
 #include "member_calls.h"
 #include "message_queue.h"
 
@@ -79,6 +80,17 @@ int main(int argc, char** argv) {
         },
         bench::DrainMessages},
        {FloorReport, bench::DrainMessages}},
+      // The GPUs family, and each of its levels, which cost a driver context; last, as Wine's
+      // Direct3D, loaded and unloaded by each, would weigh on what follows.
+      {"gpus", {[] { inventory::ReadGpus(inventory::GpuLevels::Skip); }}, {[] {
+         bench::FloorGpus(false, false);
+       }}},
+      {"gpus_direct3d_level", {[] { inventory::ReadGpus(inventory::GpuLevels::Direct3D); }}, {[] {
+         bench::FloorGpus(true, false);
+       }}},
+      {"gpus_vulkan_device", {[] { inventory::ReadGpus(inventory::GpuLevels::Vulkan); }}, {[] {
+         bench::FloorGpus(false, true);
+       }}},
   };
 
   bench::Json results = bench::Json::array();

@@ -1,10 +1,13 @@
 // bench_merge: dumpconfig.exe merge over folders of stored reports, each run a whole process
-// started with CreateProcessW, its output going to NUL: 1,000, 10,000 and 100,000 reports made
-// from one report of this machine, every copy a host of its own. Beside it, round by round, its
+// started with CreateProcessW, its output going to NUL: over FOLDER's 1000, 10000 and 100000,
+// folders of copies of one report of this machine, every copy a host of its own (merge_native.py
+// makes them: Wine creates a file in a folder of thousands slowly). Beside it, round by round, its
 // floor (bench_merge_floor.exe: the folder walked and each report read whole) and the floor's
 // steps, walking only and opening without reading, which tell where the file calls' time goes.
-// Writes the figures as one JSON document to stdout: for each size the time and the merge's peak
-// working set, the floor's steps and merge / floor; and how the times grow.
+// Then histories of 1,000 and 10,000 hosts of 10 runs each (10,000 and 100,000 reports, a figure
+// changed in every run) merged with --changes. Writes the figures as one JSON document to stdout:
+// for each size the time and the merge's peak working set, the floor's steps and merge / floor;
+// and how the times grow.
 // Usage: bench_merge.exe REPORT.json FOLDER [--reps N] [--budget S]
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,8 @@ namespace {
 constexpr int kSizes[] = {1000, 10000, 100000};
 // The floor's steps, each a process of its own.
 const char* const kFloorSteps[] = {"read", "open", "walk"};
+constexpr int kHistoryHosts[] = {1000, 10000};
+constexpr int kRuns = 10;
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
@@ -34,19 +39,26 @@ std::wstring OwnDirectory() {
   return directory.substr(0, directory.find_last_of(L'\\') + 1);
 }
 
-// Copies of the report, each under a host name and a report time of its own.
-bool MakeFleet(const bench::Json& report, const std::string& folder, int size) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
+// Each host's reports in a folder of its own, one a run, a day apart, the paging file a MiB
+// larger each time: every host has a change to tell.
+bool MakeHistory(const bench::Json& report, const std::string& folder, int hosts) {
   bench::Json copy = report;
-  for (int at = 0; at < size; ++at) {
+  for (int at = 0; at < hosts; ++at) {
     char host[32];
     std::snprintf(host, sizeof(host), "bench-%05d", at);
+    const std::string hostFolder = folder + "\\" + host;
+    std::error_code error;
+    std::filesystem::create_directories(hostFolder, error);
     copy["report"]["host"] = host;
-    copy["report"]["generated"] = "2026-01-01T00:00:00Z";
-    std::ofstream out(folder + "\\" + host + ".json", std::ios::binary);
-    out << copy.dump(2) << "\n";
-    if (!out) return false;
+    for (int run = 0; run < kRuns; ++run) {
+      char generated[32];
+      std::snprintf(generated, sizeof(generated), "2026-01-%02dT00:00:00Z", run + 1);
+      copy["report"]["generated"] = generated;
+      copy["memory"]["paging_mib"] = 4096.0 + run;
+      std::ofstream out(hostFolder + "\\" + std::to_string(run) + ".json", std::ios::binary);
+      out << copy.dump(2) << "\n";
+      if (!out) return false;
+    }
   }
   return true;
 }
@@ -104,10 +116,6 @@ int main(int argc, char** argv) {
   for (int index = 0; index < 3; ++index) {
     const int size = kSizes[index];
     const std::string fleet = folder + "\\" + std::to_string(size);
-    if (!MakeFleet(report, fleet, size)) {
-      std::cerr << "bench_merge: cannot write the reports into " << fleet << "\n";
-      return 1;
-    }
     const std::wstring command = dumpconfig + L" merge \"" + Wide(fleet) + L"\" --format csv";
     std::size_t peak = 0, highest = 0;
     if (long code = RunMeasured(command, peak); code != 0) {
@@ -139,6 +147,34 @@ int main(int argc, char** argv) {
   }
   figures["ratio"] = medians[0] > 0 ? medians[1] / medians[0] : 0.0;
   figures["ratio_100000"] = medians[1] > 0 ? medians[2] / medians[1] : 0.0;
+
+  // A history takes long enough a run that two repetitions after the checked one tell its time.
+  bench::Json history = bench::Json::object();
+  for (int index = 0; index < 2; ++index) {
+    const int hosts = kHistoryHosts[index];
+    const std::string fleet = folder + "\\history-" + std::to_string(hosts);
+    if (!MakeHistory(report, fleet, hosts)) {
+      std::cerr << "bench_merge: cannot write the history into " << fleet << "\n";
+      return 1;
+    }
+    const std::wstring command = dumpconfig + L" merge \"" + Wide(fleet) + L"\" --changes --format csv";
+    std::size_t peak = 0, highest = 0;
+    if (long code = RunMeasured(command, peak); code != 0) {
+      std::cerr << "bench_merge: dumpconfig.exe merge --changes ended with " << code << "\n";
+      return 1;
+    }
+    highest = peak;
+    std::vector<bench::Stats> stats = bench::Measure(bench::Plan{0, 2, 2, 0.0}, {{[&] {
+                                                       RunMeasured(command, peak);
+                                                       highest = std::max(highest, peak);
+                                                     }}});
+    medians[index] = stats[0].medianMs;
+    bench::Json entry = stats[0].ToJson();
+    entry["peak_working_set_mb"] = static_cast<double>(highest) / (1 << 20);
+    history[std::to_string(hosts * kRuns)] = entry;
+  }
+  history["ratio"] = medians[0] > 0 ? medians[1] / medians[0] : 0.0;
+  figures["history"] = history;
   std::cout << bench::Json{{"merge", figures}}.dump(2) << "\n";
   return 0;
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""dumpconfig merge natively over the simulated machine, against its floor (bench_merge_floor),
-over the folders of stored reports that bench_merge.exe made: each run a whole process, its
+"""The folders of stored reports that the merge rows read, and dumpconfig merge natively over the
+simulated machine against its floor (bench_merge_floor) over them: each run a whole process, its
 output thrown away. Writes one JSON document of the shape bench_merge.exe writes: for each size
 the merge's median time and peak resident size, the floor's steps and merge / floor; and how the
 times grow.
 
-Usage: merge_native.py DUMPCONFIG FLOOR FLEETS OUT.json   (FLEETS holds 1000/, 10000/, 100000/)
+Usage: merge_native.py make REPORT.json FLEETS   (writes FLEETS/1000/, 10000/, 100000/)
+       merge_native.py DUMPCONFIG FLOOR FLEETS OUT.json
 """
 import json
 import os
@@ -39,9 +40,26 @@ def summary(samples):
             "repetitions": len(samples)}
 
 
+def make(report_path, fleets):
+    """Copies of the report, each under a host name and a report time of its own."""
+    with open(report_path, encoding="utf-8") as stored:
+        report = json.load(stored)
+    for size in SIZES:
+        fleet = os.path.join(fleets, str(size))
+        os.makedirs(fleet, exist_ok=True)
+        for at in range(size):
+            host = "bench-%05d" % at
+            report["report"].update(host=host, generated="2026-01-01T00:00:00Z")
+            with open(os.path.join(fleet, host + ".json"), "w", encoding="utf-8") as copy:
+                copy.write(json.dumps(report, indent=2, ensure_ascii=False) + "\n")
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "make":
+        make(sys.argv[2], sys.argv[3])
+        return
     if len(sys.argv) != 5:
-        sys.exit(__doc__.strip().splitlines()[-1])
+        sys.exit("usage: " + __doc__.split("Usage: ")[1].strip())
     dumpconfig, floor, fleets, out = sys.argv[1:]
     figures = {}
     for size in SIZES:

@@ -1,6 +1,7 @@
 // bench_processes: whole processes, each started from here with CreateProcessW and waited for,
-// so that every one pays the same start-up: dumpconfig.exe --json beside its floor (bench_floor,
-// the same facts by plain Win32 calls), the same two without OpenGL (dumpconfig --skip opengl),
+// so that every one pays the same start-up: dumpconfig.exe --json --skip gpus beside its floor
+// (bench_floor, the same facts by plain Win32 calls), dumpconfig.exe --json with the GPUs and with
+// --gpu-levels, the same two without OpenGL (dumpconfig --skip opengl),
 // dumpconfig.exe --json judging 100 rules (requirements-100.json, beside this program),
 // dumpconfig.exe --version, which loads the same DLLs and asks the module nothing, the programs
 // an administrator would run for the same facts, one after the other, and an empty program.
@@ -42,6 +43,9 @@ const Ratio kRatios[] = {
     {"skip_opengl_over_peers", "dumpconfig_skip_opengl", "peers"},
     {"requirements_over_dumpconfig", "dumpconfig_requirements", "dumpconfig"},
     {"dumpconfig_over_peers", "dumpconfig", "peers"},
+    // The GPUs section, which the floor does not gather, and its levels.
+    {"gpus_over_dumpconfig", "dumpconfig_gpus", "dumpconfig"},
+    {"gpu_levels_over_gpus", "dumpconfig_gpu_levels", "dumpconfig_gpus"},
 };
 
 std::wstring OwnDirectory() {
@@ -114,7 +118,10 @@ int main(int argc, char** argv) {
   }
   const bench::Plan plan = *parsed;
   const std::wstring here = OwnDirectory();
-  const std::wstring dumpconfig = L"\"" + here + L"dumpconfig.exe\" --json";
+  // The floor gathers no GPUs: dumpconfig is compared with it without them, and timed with them
+  // (and with their levels) beside.
+  const std::wstring withGpus = L"\"" + here + L"dumpconfig.exe\" --json";
+  const std::wstring dumpconfig = withGpus + L" --skip gpus";
   const std::wstring floor = L"\"" + here + L"bench_floor.exe\"";
   const std::wstring skip = L" --skip opengl";
   std::vector<Group> groups = {
@@ -124,6 +131,8 @@ int main(int argc, char** argv) {
       {"floor_without_opengl", {floor + skip}},
       {"dumpconfig_requirements", {dumpconfig + L" --requirements \"" + here + L"requirements-100.json\""}},
       {"dumpconfig_version", {L"\"" + here + L"dumpconfig.exe\" --version"}},
+      {"dumpconfig_gpus", {withGpus}},
+      {"dumpconfig_gpu_levels", {withGpus + L" --gpu-levels"}},
       {"peers",
        {L"ipconfig /all",
         L"wmic cpu get name,manufacturer,numberofcores,numberoflogicalprocessors,maxclockspeed",

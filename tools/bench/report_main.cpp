@@ -28,6 +28,8 @@ constexpr double kFloorGoal = 1.2;
 constexpr double kMergeSecondsGoal = 5, kMergeFloorGoal = 1.2, kMergeGrowthGoal = 12,
                  kMergeMemoryGoalMb = 300;
 constexpr const char* kMergeSizes[] = {"1000", "10000", "100000"};
+// A history of 10,000 hosts, 10 reports each, merged with --changes.
+constexpr double kHistorySecondsGoal = 30, kHistoryMemoryGoalMb = 300;
 
 Json Read(const std::string& path) {
   std::ifstream in(path);
@@ -67,12 +69,14 @@ void PrintCondition(const Json& condition, const char* key, const Json& previous
   const std::string at = "/processes/conditions/" + std::string(key);
   const Json& groups = condition["groups"];
   const std::pair<const char*, const char*> rows[] = {
-      {"dumpconfig", "dumpconfig.exe --json"},
+      {"dumpconfig", "dumpconfig.exe --json --skip gpus"},
       {"floor", "floor: the same facts by plain Win32 calls, in C"},
-      {"dumpconfig_skip_opengl", "dumpconfig.exe --json --skip opengl"},
+      {"dumpconfig_skip_opengl", "... --skip opengl"},
       {"floor_without_opengl", "floor without OpenGL"},
       {"dumpconfig_requirements", "dumpconfig.exe --json judging 100 rules"},
       {"dumpconfig_version", "dumpconfig.exe --version (no module call)"},
+      {"dumpconfig_gpus", "dumpconfig.exe --json, the GPUs too"},
+      {"dumpconfig_gpu_levels", "dumpconfig.exe --json --gpu-levels"},
       {"peers", "ipconfig /all, wmic cpu|os|nic|videocontroller get"},
       {"empty", "empty program"}};
   std::printf("    %-50s %10s %8s %5s\n", "", "median ms", "spread", "reps");
@@ -87,7 +91,9 @@ void PrintCondition(const Json& condition, const char* key, const Json& previous
                 {"skip_opengl_over_floor", "--skip opengl / floor without OpenGL", kFloorProcessGoal},
                 {"skip_opengl_over_peers", "--skip opengl / peers", kSkipPeersGoal},
                 {"requirements_over_dumpconfig", "with 100 rules / without", kRequirementsGoal},
-                {"dumpconfig_over_peers", "dumpconfig / peers", 0}};
+                {"dumpconfig_over_peers", "dumpconfig / peers", 0},
+                {"gpus_over_dumpconfig", "with the GPUs / without", 0},
+                {"gpu_levels_over_gpus", "--gpu-levels / without", 0}};
   for (const auto& ratio : ratios) {
     if (!condition["ratios"].contains(ratio.key)) continue;
     double value = condition["ratios"][ratio.key];
@@ -148,6 +154,21 @@ Json InProcess(const char* title, const char* key, const Json& measured, const J
                 Verdict(ratio, kFloorGoal).c_str(), Was(previous, Json::json_pointer(at), "%.3f").c_str());
     result.push_back(row);
   }
+  // What each GPU level adds to the reading of the adapters: a Direct3D device on each, a Vulkan
+  // instance; the module's against its floor's.
+  auto gpus = [&](const char* name) -> const Json* {
+    for (const Json& member : measured["members"])
+      if (member["name"] == name) return &member;
+    return nullptr;
+  };
+  if (const Json* base = gpus("gpus"))
+    for (const auto& [name, label] :
+         {std::pair<const char*, const char*>{"gpus_direct3d_level", "Direct3D device"},
+          {"gpus_vulkan_device", "Vulkan instance"}})
+      if (const Json* level = gpus(name))
+        std::printf("  GPU level, %-15s  module +%.4f ms, floor +%.4f ms\n", label,
+                    Median((*level)["module"]) - Median((*base)["module"]),
+                    Median((*level)["floor"]) - Median((*base)["floor"]));
   for (const Json& member : measured["members"])
     if (member.contains("calls") && !member["calls"].value("same_calls", true))
       for (const auto& [call, counts] : member["calls"]["differences"].items())
@@ -198,6 +219,30 @@ Json Merge(const char* flavour, const char* key, const Json& measured, const Jso
   }
   std::printf("  peak memory %6.1f MiB  goal < %.0f MiB: %s\n\n", peak, kMergeMemoryGoalMb,
               peak > 0 && peak < kMergeMemoryGoalMb ? "met" : "MISSED");
+
+  if (!merge.contains("history")) return merge;
+  const Json& history = merge["history"];
+  std::printf("dumpconfig.exe merge FOLDER --changes --format csv under Wine, 10 reports a host\n");
+  std::printf("  %-26s %10s %8s %5s %9s\n", "", "median ms", "spread", "reps", "peak MiB");
+  double historyPeak = 0;
+  for (const char* size : {"10000", "100000"}) {
+    const Json& stats = history[size];
+    historyPeak = std::max(historyPeak, stats.value("peak_working_set_mb", 0.0));
+    std::printf(
+        "  %-26s %10.1f %7.1f%% %5d %9.1f%s\n", (std::string(size) + " reports").c_str(), Median(stats),
+        100 * stats.value("spread", 0.0), stats.value("repetitions", 0),
+        stats.value("peak_working_set_mb", 0.0),
+        Was(previous, Json::json_pointer("/merge/history/" + std::string(size) + "/median_ms"), "%.1f")
+            .c_str());
+  }
+  const double historySeconds = Median(history["100000"]) / 1000, historyRatio = history.value("ratio", 0.0);
+  std::printf("  100000 reports %6.2f s  goal < %.0f s: %s\n", historySeconds, kHistorySecondsGoal,
+              historySeconds > 0 && historySeconds < kHistorySecondsGoal ? "met" : "MISSED");
+  std::printf("  100000 / 10000 %6.2f    goal <= %.0f: %s%s\n", historyRatio, kMergeGrowthGoal,
+              Verdict(historyRatio, kMergeGrowthGoal).c_str(),
+              Was(previous, Json::json_pointer("/merge/history/ratio"), "%.2f").c_str());
+  std::printf("  peak working set %5.1f MiB  goal < %.0f MiB: %s\n\n", historyPeak, kHistoryMemoryGoalMb,
+              historyPeak > 0 && historyPeak < kHistoryMemoryGoalMb ? "met" : "MISSED");
   return merge;
 }
 

@@ -6,6 +6,7 @@
 
 #include "tools/dumpconfig/cli/options.h"
 #include "tools/dumpconfig/command/run.h"
+#include "tools/dumpconfig/fleet/diff.h"
 #include "tools/dumpconfig/fleet/merge.h"
 #include "tools/dumpconfig/text/text_encoding.h"
 
@@ -20,6 +21,7 @@ int Run(const std::vector<std::string>& arguments) {
   if (auto exitCode = dumpconfig::ParseOptions(arguments, options, std::cout, std::cerr)) return *exitCode;
 
   if (options.merge) return dumpconfig::RunMerge(options, std::cout, std::cerr);
+  if (options.diff) return dumpconfig::RunDiff(options, std::cout, std::cerr);
   return dumpconfig::RunReport(options, std::cout, std::cerr);
 }
 

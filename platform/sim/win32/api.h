@@ -3,11 +3,13 @@
 // documented ones; only what the code calls is declared.
 #pragma once
 
+#include "platform/sim/win32/dxgi.h"  // the GPUs family
 #include "platform/sim/win32/errors.h"
 #include "platform/sim/win32/eventlog.h"
 #include "platform/sim/win32/files.h"
 #include "platform/sim/win32/gdi.h"
 #include "platform/sim/win32/messages.h"
+#include "platform/sim/win32/monitors.h"
 #include "platform/sim/win32/network.h"
 #include "platform/sim/win32/opengl.h"
 #include "platform/sim/win32/registry.h"

@@ -33,6 +33,9 @@
 #define ERROR_CANTOPEN 1011L
 #define ERROR_BADKEY 1010L
 #define ERROR_KEY_DELETED 1018L
+// Processor cores, runtimes (inventory)
+#define ERROR_NO_MORE_FILES 18L
+#define ERROR_ENVVAR_NOT_FOUND 203L
 #define STATUS_SUCCESS 0L
 // Inventory: drives, firmware, TPM.
 #define ERROR_NOT_READY 21L

@@ -10,6 +10,7 @@
 #define NUMCOLORS 24
 #define COLORRES 108
 #define VREFRESH 116
+#define LOGPIXELSX 88  // monitors (inventory)
 
 HDC WINAPI GetDC(HWND window);
 int WINAPI ReleaseDC(HWND window, HDC dc);

@@ -14,6 +14,9 @@
 #define KEY_NOTIFY 0x0010
 #define KEY_READ 0x20019
 #define KEY_ALL_ACCESS 0xF003F
+// The registry views of a 64-bit program (runtimes, inventory)
+#define KEY_WOW64_64KEY 0x0100
+#define KEY_WOW64_32KEY 0x0200
 
 #define REG_NONE 0
 #define REG_SZ 1

@@ -21,6 +21,13 @@ void WriteDrives(void);
 void WriteFirmware(void);
 void WriteTpm(void);
 void WriteEnvironment(void);
+/* The inventory's system families: the OS release, the processor's cores (inside the processor
+   section), the monitors, the runtimes and a pending reboot. */
+void WriteOsRelease(void);
+void WriteCores(void);
+void WriteMonitors(void);
+void WriteRuntimes(void);
+void WriteReboot(void);
 
 /* The low byte of each UTF-16 unit of a text ending at its first NUL or after `units`, into a
    zero-terminated 8-bit buffer of `size` bytes (cut to fit); a unit above 0xFF becomes '?'. */

@@ -79,6 +79,7 @@ void WriteProcessor(void) {
   JsonInteger("check", -1);
   JsonText("reference", "Intel Pentium II Family, GenuineIntel");
   JsonNull("found");
+  WriteCores();
   JsonClose();
 }
 

@@ -26,8 +26,12 @@ int main(int argc, char** argv) {
   WriteDisplay();
   WriteProcessor();
   WriteSystem();
+  WriteOsRelease();
+  WriteMonitors();
   if (openGL) WriteOpenGL();
   WriteRuntimeDlls();
+  WriteRuntimes();
+  WriteReboot();
   WriteNetwork();
   WriteDrives();
   WriteFirmware();

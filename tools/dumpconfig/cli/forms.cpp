@@ -5,14 +5,14 @@
 namespace dumpconfig {
 
 const std::vector<ReportForm> kForms = {
-    {"text", "text", LineEnds::System, WriteMachineText, WriteFleetText},
-    {"json", "json", LineEnds::System, WriteMachineJson, WriteFleetJson},
-    {"flat", "flat (one line of JSON)", LineEnds::System, WriteMachineFlat, nullptr},
-    {"csv", "csv (a header line and a row)", LineEnds::Kept, WriteMachineCsv, WriteFleetCsv},
-    {"prometheus", "prometheus (the text exposition format)", LineEnds::Kept, WriteMachinePrometheus,
+    {"text", "text", LineEnds::System, WriteMachineText, WriteFleetText, WriteDiffText},
+    {"json", "json", LineEnds::System, WriteMachineJson, WriteFleetJson, WriteDiffJson},
+    {"flat", "flat (one line of JSON)", LineEnds::System, WriteMachineFlat, nullptr, nullptr},
+    {"csv", "csv (a header line and a row)", LineEnds::Kept, WriteMachineCsv, WriteFleetCsv, WriteDiffCsv},
+    {"prometheus", "prometheus (the text exposition format)", LineEnds::Kept, WriteMachinePrometheus, nullptr,
      nullptr},
     {"xlsx", "xlsx (the CSV's columns as a workbook of typed cells)", LineEnds::Kept, WriteMachineXlsx,
-     WriteFleetXlsx},
+     WriteFleetXlsx, nullptr},
 };
 
 const ReportForm* FindForm(std::string_view name) {

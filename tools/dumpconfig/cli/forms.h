@@ -1,5 +1,5 @@
-// The forms of the report, declared once: the parser, the help and both dispatches (the report
-// of this machine and the merge of many) walk this table. A form is one row of it.
+// The forms of the report, declared once: the parser, the help and the dispatches (the report of
+// this machine, the merge of many, the diff of two) walk this table. A form is one row of it.
 #pragma once
 
 #include <ostream>
@@ -13,6 +13,7 @@ namespace dumpconfig {
 struct RulesFile;  // rules/rules.h
 struct Judgement;
 struct FleetView;  // fleet/merge.cpp: the merged machines, as the fleet's forms take them
+struct DiffView;   // fleet/diff.cpp: two reports of a machine and what changed between them
 
 // One machine's report as its form's writer takes it.
 struct MachineReport {
@@ -24,6 +25,7 @@ struct MachineReport {
 
 using MachineWriter = void (*)(const MachineReport& report, std::ostream& out);
 using FleetWriter = void (*)(const FleetView& fleet, std::ostream& out, std::ostream& err);
+using DiffWriter = void (*)(const DiffView& diff, std::ostream& out);
 
 // How the form's lines end on stdout: as the system's text streams end them, or as the form
 // writes them (CRLF in CSV, LF in the Prometheus format, on Windows too).
@@ -35,6 +37,7 @@ struct ReportForm {
   LineEnds lineEnds;
   MachineWriter machine;
   FleetWriter fleet;  // null: merge does not write this form
+  DiffWriter diff;    // null: diff does not write this form
 };
 
 extern const std::vector<ReportForm> kForms;  // text, the default, first
@@ -53,5 +56,8 @@ void WriteFleetText(const FleetView& fleet, std::ostream& out, std::ostream& err
 void WriteFleetJson(const FleetView& fleet, std::ostream& out, std::ostream& err);
 void WriteFleetCsv(const FleetView& fleet, std::ostream& out, std::ostream& err);
 void WriteFleetXlsx(const FleetView& fleet, std::ostream& out, std::ostream& err);
+void WriteDiffText(const DiffView& diff, std::ostream& out);
+void WriteDiffJson(const DiffView& diff, std::ostream& out);
+void WriteDiffCsv(const DiffView& diff, std::ostream& out);
 
 }  // namespace dumpconfig

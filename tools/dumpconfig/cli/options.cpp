@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 
+#include "tools/dumpconfig/cli/output_pattern.h"
 #include "tools/dumpconfig/cli/probe_list.h"
 #include "tools/dumpconfig/facts/checks.h"
 #include "tools/dumpconfig/facts/facts.h"
@@ -27,8 +28,9 @@ struct Line {
 // what is wrong with it, or an empty text.
 using Take = std::function<std::string(Line&, const std::string&)>;
 
-// Whether an option is for the report of this machine, for a merge of stored reports, or both.
-enum class Scope { Report, Merge, Both };
+// The commands an option is for: the report of this machine, a merge of stored reports, a diff
+// of two, or several of them.
+enum Scope : unsigned { kReport = 1, kMerge = 2, kDiff = 4, kStored = kMerge | kDiff, kAll = 7 };
 
 struct Option {
   std::string name;   // as typed: "--probe"
@@ -37,10 +39,10 @@ struct Option {
   std::string wants;  // what the value must be, for the message when it is missing
   std::string help;   // what the option does; "\n" starts a further line
   Take take;
-  Scope scope = Scope::Report;
+  unsigned scope = kReport;
 };
 
-Option In(Scope scope, Option option) {
+Option In(unsigned scope, Option option) {
   option.scope = scope;
   return option;
 }
@@ -62,7 +64,7 @@ std::string ChooseFormat(Line& line, const ReportForm& form, const std::string& 
 }
 
 // A flag that is a short form of --format.
-Option FormatFlag(std::string name, const char* format, std::string help, Scope scope) {
+Option FormatFlag(std::string name, const char* format, std::string help, unsigned scope) {
   return In(scope, {name, "", "", "", std::move(help), [name, format](Line& line, const std::string&) {
                       return ChooseFormat(line, *FindForm(format), name);
                     }});
@@ -70,7 +72,7 @@ Option FormatFlag(std::string name, const char* format, std::string help, Scope 
 
 // A file to write, named by a value that must not be empty.
 Option FileOption(std::string name, std::string Options::*field, std::string wants, std::string help,
-                  Scope scope) {
+                  unsigned scope) {
   return In(scope,
             {name, "", "FILE", wants, std::move(help), [name, field](Line& line, const std::string& path) {
                if (path.empty()) return name + " needs a file name, not an empty one";
@@ -109,10 +111,13 @@ std::string Named(const std::string& value, const std::vector<std::string>& name
   return {};
 }
 
-std::vector<std::string> FormNames(bool merge) {
+// The forms a command writes.
+std::vector<std::string> FormNames(unsigned command) {
   std::vector<std::string> names;
   for (const ReportForm& form : kForms)
-    if (!merge || form.fleet != nullptr) names.push_back(form.name);
+    if ((command == kReport) || (command == kMerge && form.fleet != nullptr) ||
+        (command == kDiff && form.diff != nullptr))
+      names.push_back(form.name);
   return names;
 }
 
@@ -137,11 +142,12 @@ std::string Wrapped(const std::string& text) {
 }
 
 // What --format says of the forms: "the report as text, json, flat (one line of JSON), ...;
-// merge writes text, json or csv".
+// merge writes text, json, csv or xlsx; diff writes text, json or csv".
 std::string FormsHelp() {
   std::vector<std::string> described;
   for (const ReportForm& form : kForms) described.push_back(form.description);
-  return Wrapped("the report as " + Choices(described) + ";\nmerge writes " + Choices(FormNames(true)));
+  return Wrapped("the report as " + Choices(described) + ";\nmerge writes " + Choices(FormNames(kMerge)) +
+                 ";\ndiff writes " + Choices(FormNames(kDiff)));
 }
 
 // An option whose value is a comma-separated list of `choices`; repeated, its lists add up.
@@ -179,18 +185,28 @@ std::vector<std::string> SectionNames() {
   return names;
 }
 
+// "dumpconfig merge", "the report of this machine", "dumpconfig merge and dumpconfig diff".
+std::string CommandsOf(unsigned scope) {
+  std::vector<std::string> names;
+  if ((scope & kReport) != 0) names.push_back("the report of this machine");
+  if ((scope & kMerge) != 0) names.push_back("dumpconfig merge");
+  if ((scope & kDiff) != 0) names.push_back("dumpconfig diff");
+  std::string text;
+  for (std::size_t at = 0; at < names.size(); ++at) text += (at == 0 ? "" : " and ") + names[at];
+  return text;
+}
+
 const std::vector<Option>& Table() {
   static const std::vector<Option> table = {
-      In(Scope::Both,
-         {"--format", "", "FORMAT", "a form of the report: " + Choices(FormNames(false)), FormsHelp(),
-          [](Line& line, const std::string& format) {
-            const ReportForm* form = FindForm(format);
-            if (form == nullptr)
-              return "--format needs a form of the report: " + Choices(FormNames(false)) + "; " +
-                     NoneOf(format, FormNames(false));
-            return ChooseFormat(line, *form, "--format " + std::string(form->name));
-          }}),
-      FormatFlag("--json", "json", "the report as one JSON document (UTF-8);\n--format json", Scope::Both),
+      In(kAll, {"--format", "", "FORMAT", "a form of the report: " + Choices(FormNames(kReport)), FormsHelp(),
+                [](Line& line, const std::string& format) {
+                  const ReportForm* form = FindForm(format);
+                  if (form == nullptr)
+                    return "--format needs a form of the report: " + Choices(FormNames(kReport)) + "; " +
+                           NoneOf(format, FormNames(kReport));
+                  return ChooseFormat(line, *form, "--format " + std::string(form->name));
+                }}),
+      FormatFlag("--json", "json", "the report as one JSON document (UTF-8);\n--format json", kAll),
       Flag("--env", &Options::environment, "list the environment variables, one a row"),
       {"--probe", "", "FILE", "a file name of the system directory, such as msvcrt.dll",
        "describe FILE of the system directory: a name\nsuch as msvcrt.dll, without a path; repeatable",
@@ -204,21 +220,62 @@ const std::vector<Option>& Table() {
       {"--probe-list", "", "FILE", "a file that lists file names, one a line",
        "describe each file that FILE names, one a line\n(UTF-8; blank lines and # comments are skipped)",
        [](Line& line, const std::string& path) { return ReadProbeList(path, line.options.probes); }},
+      Flag("--gpu-levels", &Options::gpuLevels,
+           "each adapter's Direct3D feature level and Vulkan\ndevice (a driver context each)"),
+      {"--gpu-list", "", "FILE", "a CSV file of certified graphics adapters",
+       "mark each adapter certified when a row of FILE\n(vendor id, device id or name pattern, "
+       "minimum\ndriver "
+       "version, note) names it",
+       [](Line& line, const std::string& path) {
+         line.options.gpuList = path;
+         return path.empty() ? std::string("--gpu-list needs a list file, not an empty name") : std::string();
+       }},
       ListOf("--fail-on", &Options::failOn, "CHECK", "a check", CheckNames(),
              "exit 1 when one of these checks fails;\nrepeatable, the lists add up"),
       FormatFlag(
           "--flat", "flat",
           "every setting as one line of JSON, as a\ncompliance discovery script prints it;\n--format flat",
-          Scope::Report),
-      In(Scope::Both,
-         Flag("--no-header", &Options::noHeader, "CSV rows without the header line, for appending")),
-      FileOption(
-          "--output", &Options::output, "the file the report goes to",
-          "write the report to FILE whole, or leave FILE as\nit was; {host} in FILE stands for the host name",
-          Scope::Both),
+          kReport),
+      In(kAll, Flag("--no-header", &Options::noHeader, "CSV rows without the header line, for appending")),
+      In(kAll,
+         {"--output", "", "FILE", "the file the report goes to",
+          "write the report to FILE whole, or leave FILE as\nit was; in FILE {host} stands for the host\n"
+          "name, {generated} for the report's time\n(20261226T021931Z), {date} for its day\n"
+          "(2026-12-26); folders they name are made",
+          [](Line& line, const std::string& path) {
+            if (path.empty()) return std::string("--output needs a file name, not an empty one");
+            std::string unknown;
+            PatternPieces(path, unknown);
+            if (!unknown.empty())
+              return "--output: " + Printable(unknown) + " is no placeholder; FILE may hold " +
+                     PlaceholderNames();
+            line.options.output = path;
+            return std::string();
+          }}),
       FileOption("--html", &Options::html, "the file the web page goes to",
-                 "with merge: the fleet as one web page in FILE", Scope::Merge),
-      In(Scope::Both,
+                 "with merge: the fleet as one web page in FILE", kMerge),
+      In(kMerge, Flag("--changes", &Options::changes,
+                      "with merge: what changed on each machine\nbetween its two newest reports")),
+      In(kMerge, {"--since", "", "DATE", "a date or time in ISO 8601, such as 2026-12-01",
+                  "with merge: what changed on each machine since\nDATE (implies --changes)",
+                  [](Line& line, const std::string& text) {
+                    std::optional<DateTime> date = ParseIsoDate(text);
+                    if (!date)
+                      return "--since needs a date or time in ISO 8601, such as 2026-12-01, not " +
+                             Quoted(text);
+                    line.options.since = *date;
+                    line.options.changes = true;
+                    return std::string();
+                  }}),
+      In(kStored,
+         {"--tolerance", "", "[SETTING=]SIZE", "an amount such as 5% or 64MiB, for a size or every size",
+          "with merge and diff: a size (in MiB or bytes)\nthat moves by no more than SIZE (5%, 64MiB)\n"
+          "has not changed; SETTING's alone, or every\nsize's; repeatable",
+          [](Line& line, const std::string& text) {
+            std::string problem = ParseTolerance(text, line.options.tolerances);
+            return problem.empty() ? problem : "--tolerance " + problem;
+          }}),
+      In(kAll,
          {"--requirements", "", "FILE", "a rules file in the fleet manager's custom compliance format",
           "judge this machine (with merge: every machine)\nagainst the rules of FILE; exit 1 when one fails",
           [](Line& line, const std::string& path) {
@@ -226,25 +283,25 @@ const std::vector<Option>& Table() {
             return path.empty() ? std::string("--requirements needs a rules file, not an empty name")
                                 : std::string();
           }}),
-      In(Scope::Both, {"--lang", "", "CODE", "a language code such as de_DE, de-DE or de",
-                       "remediation texts in language CODE (by default\nthat of the user's locale)",
-                       [](Line& line, const std::string& code) {
-                         std::optional<std::string> language = NormalLanguage(code);
-                         if (!language)
-                           return "--lang needs a language code such as de_DE, de-DE or de of a language "
-                                  "the rules may hold, not " +
-                                  Quoted(code);
-                         line.options.language = *language;
-                         return std::string();
-                       }}),
+      In(kAll, {"--lang", "", "CODE", "a language code such as de_DE, de-DE or de",
+                "remediation texts in language CODE (by default\nthat of the user's locale)",
+                [](Line& line, const std::string& code) {
+                  std::optional<std::string> language = NormalLanguage(code);
+                  if (!language)
+                    return "--lang needs a language code such as de_DE, de-DE or de of a language "
+                           "the rules may hold, not " +
+                           Quoted(code);
+                  line.options.language = *language;
+                  return std::string();
+                }}),
       Flag("--event-log", &Options::eventLog,
            "write one event of this run to the Application\nlog (source dumpconfig): information 1000 when\n"
            "every check and rule passed, warning 1001\nwhen one failed, error 1002 when the run could\nnot "
            "report"),
       ListOf("--skip", &Options::skip, "SECTION", "a section", SectionNames(),
              "leave out these sections and the calls they need;\nrepeatable, the lists add up"),
-      In(Scope::Both, Stop("--help", "-h", &Line::help, "show this help and exit")),
-      In(Scope::Both, Stop("--version", "", &Line::version, "show the version and exit")),
+      In(kAll, Stop("--help", "-h", &Line::help, "show this help and exit")),
+      In(kAll, Stop("--version", "", &Line::version, "show the version and exit")),
   };
   return table;
 }
@@ -298,10 +355,13 @@ void WriteHelp(std::ostream& out) {
   out << "dumpconfig describes and checks this workstation through the QORDumpConfig\n"
          "module: memory, processor, system, display, OpenGL, runtime DLLs, network.\n\n"
          "Usage: dumpconfig [OPTION]...\n"
-         "       dumpconfig merge PATH... [OPTION]...\n\n"
+         "       dumpconfig merge PATH... [OPTION]...\n"
+         "       dumpconfig diff OLD NEW [OPTION]...\n\n"
          "merge reads the reports that dumpconfig --json or --output wrote, from the\n"
          "files and folders named (a folder's *.json files, its subfolders' too), and\n"
-         "shows the fleet: one machine a row, the newest report of each host.\n\nOptions:\n";
+         "shows the fleet: one machine a row, the newest report of each host.\n"
+         "diff compares two stored reports of a machine (or the newest of two\n"
+         "folders of its reports) setting by setting.\n\nOptions:\n";
   for (const auto& [typed, help] : rows) {
     std::string indent(2 + width + 2, ' ');
     std::string text = help;
@@ -309,10 +369,12 @@ void WriteHelp(std::ostream& out) {
       text.insert(at + 1, indent);
     out << "  " << typed << std::string(width - typed.size() + 2, ' ') << text << "\n";
   }
-  std::vector<std::string> mergeOptions;
-  for (const Option& option : Table())
-    if (option.scope != Scope::Report && option.name != "--help" && option.name != "--version")
-      mergeOptions.push_back(option.name);
+  std::vector<std::string> mergeOptions, diffOptions;
+  for (const Option& option : Table()) {
+    if (option.name == "--help" || option.name == "--version") continue;
+    if ((option.scope & kMerge) != 0) mergeOptions.push_back(option.name);
+    if ((option.scope & kDiff) != 0) diffOptions.push_back(option.name);
+  }
   std::size_t checkWidth = 0;
   for (const Check& check : kChecks) checkWidth = std::max(checkWidth, std::string(check.name).size());
   out << "\nChecks (--fail-on) and when each fails:\n";
@@ -326,6 +388,8 @@ void WriteHelp(std::ostream& out) {
   WriteWrapped(SectionNames(), out);
   out << "\nOptions of merge:\n";
   WriteWrapped(mergeOptions, out);
+  out << "\nOptions of diff:\n";
+  WriteWrapped(diffOptions, out);
   out << "\nExit codes:\n"
          "  0  the report was written; no check of --fail-on and no rule failed\n"
          "  1  a check named by --fail-on, or a rule of --requirements, failed\n"
@@ -333,6 +397,8 @@ void WriteHelp(std::ostream& out) {
          "  2  a usage error, a bad rules file, a file of --output or --html that\n"
          "     cannot be written, or with merge no report that could be read; told\n"
          "     in one line\n"
+         "  with diff: 0 nothing changed, 1 something did, 2 a usage error or a\n"
+         "     report that cannot be read\n"
          "\nExamples:\n"
          "  dumpconfig --probe msvcrt.dll --fail-on memory,dlls\n"
          "      the report and the version of msvcrt.dll; exit 1 when memory or a\n"
@@ -340,7 +406,10 @@ void WriteHelp(std::ostream& out) {
          "  dumpconfig --json --output \\\\server\\reports\\{host}.json\n"
          "  dumpconfig merge \\\\server\\reports --requirements cad.json --html fleet.html\n"
          "      every machine's report to the share, then the fleet judged and shown\n"
-         "      as a web page\n";
+         "      as a web page\n"
+         "  dumpconfig --json --output \\\\server\\reports\\{host}\\{generated}.json\n"
+         "  dumpconfig merge \\\\server\\reports --changes --tolerance 5%\n"
+         "      every run kept, then what changed on each machine since its last run\n";
 }
 
 }  // namespace
@@ -351,15 +420,18 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
   std::vector<std::string> errors;
   std::vector<std::string> unknown;  // named beside the help, too
   line.options.merge = !arguments.empty() && arguments[0] == "merge";
-  for (std::size_t at = line.options.merge ? 1 : 0; at < arguments.size(); ++at) {
+  line.options.diff = !arguments.empty() && arguments[0] == "diff";
+  const unsigned command = line.options.merge ? kMerge : line.options.diff ? kDiff : kReport;
+  for (std::size_t at = command == kReport ? 0 : 1; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     if (argument.size() < 2 || argument[0] != '-') {
-      if (line.options.merge) {
+      if (command != kReport) {
         line.options.paths.push_back(argument);
         continue;
       }
-      if (argument == "merge") {
-        errors.push_back("merge comes first: dumpconfig merge PATH... [OPTION]...");
+      if (argument == "merge" || argument == "diff") {
+        errors.push_back(argument + " comes first: dumpconfig " + argument +
+                         (argument == "merge" ? " PATH..." : " OLD NEW") + " [OPTION]...");
         continue;
       }
       errors.push_back(Unknown("unexpected argument " + Quoted(argument) + ": dumpconfig takes options only",
@@ -374,10 +446,13 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
       errors.push_back(unknown.back());
       continue;
     }
-    if (option->scope == (line.options.merge ? Scope::Report : Scope::Merge)) {
-      errors.push_back(line.options.merge
-                           ? name + " is for the report of this machine, not for dumpconfig merge"
-                           : name + " is for dumpconfig merge, which reads stored reports");
+    if ((option->scope & command) == 0) {
+      errors.push_back(command == kReport
+                           ? name + " is for " + CommandsOf(option->scope) +
+                                 ((option->scope & kStored) == kStored ? ", which read" : ", which reads") +
+                                 " stored reports"
+                           : name + " is for " + CommandsOf(option->scope) + ", not for " +
+                                 CommandsOf(command));
       continue;
     }
     std::string value;
@@ -409,11 +484,24 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
                        ", which --skip leaves out");
   }
   const Options& given = line.options;
-  if (given.merge && given.form->fleet == nullptr)
-    errors.push_back("dumpconfig merge writes " + Choices(FormNames(true)) + ", not " + given.form->name);
+  if ((command == kMerge && given.form->fleet == nullptr) ||
+      (command == kDiff && given.form->diff == nullptr))
+    errors.push_back(CommandsOf(command) + " writes " + Choices(FormNames(command)) + ", not " +
+                     given.form->name);
+  if (command != kReport && !given.output.empty()) {
+    std::string unknown;
+    for (const PatternPiece& piece : PatternPieces(given.output, unknown))
+      if (piece.placeholder != Placeholder::None) {
+        errors.push_back("--output of " + CommandsOf(command) +
+                         " names one file: " + std::string(piece.text) + " is for the report of one machine");
+        break;
+      }
+  }
   if (given.noHeader && given.form != FindForm("csv")) errors.push_back("--no-header is for --format csv");
   if (given.merge && given.paths.empty())
     errors.push_back("dumpconfig merge needs the files or folders of the reports to merge");
+  if (given.diff && given.paths.size() != 2)
+    errors.push_back("dumpconfig diff needs two reports, or two folders of one machine's reports: OLD NEW");
   if (!errors.empty()) {
     err << "dumpconfig: " << errors.front() << "; see dumpconfig --help\n";
     return 2;

@@ -1,38 +1,13 @@
 #include "tools/dumpconfig/cli/probe_list.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-
+#include "tools/dumpconfig/cli/list_file.h"
 #include "tools/dumpconfig/text/text_encoding.h"
 
 namespace dumpconfig {
 
-namespace {
-// Far more names than any system directory holds; a file beyond it (or a device that never
-// ends) is refused before it fills the memory.
-constexpr std::size_t kMaxListBytes = 16u << 20;
-
-std::string Unreadable(const std::string& path, const std::string& reason) {
-  return "--probe-list " + Quoted(path) + " cannot be read: " + reason;
-}
-
-std::string SystemReason() { return errno != 0 ? std::strerror(errno) : "the system gives no reason"; }
-}  // namespace
-
 std::string ReadProbeList(const std::string& path, std::vector<Probe>& probes) {
-  errno = 0;
-  // The name is UTF-8; on Windows the file is opened by its UTF-16 name.
-  std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
-  if (!file) return Unreadable(path, SystemReason());
   std::string text;
-  char chunk[65536];
-  while (file.read(chunk, sizeof(chunk)) || file.gcount() > 0) {
-    text.append(chunk, static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMaxListBytes) return Unreadable(path, "it is larger than 16 MiB");
-  }
-  if (file.bad()) return Unreadable(path, SystemReason());
+  if (std::string error = ReadListFile("--probe-list", path, text); !error.empty()) return error;
 
   std::string_view rest = text;
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);

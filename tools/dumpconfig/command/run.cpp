@@ -4,6 +4,7 @@
 
 #include "QORDumpConfig.h"
 #include "tools/dumpconfig/command/run_event.h"
+#include "tools/dumpconfig/cli/list_file.h"
 #include "tools/dumpconfig/facts/checks.h"
 #include "tools/dumpconfig/facts/shown.h"
 #include "tools/dumpconfig/fleet/host_name.h"
@@ -35,18 +36,33 @@ int RunReport(const Options& options, std::ostream& out, std::ostream& err) {
   if (!Reported(options, err, [&](std::ostream& to) { return ReadRequirements(options, requirements, to); }))
     return 2;
 
+  GpuList gpuList;
+  if (!options.gpuList.empty()) {
+    std::string text;
+    std::string error = ReadListFile("--gpu-list", options.gpuList, text);
+    if (error.empty()) error = ParseGpuList(text, options.gpuList, gpuList);
+    if (!error.empty()) {
+      err << "dumpconfig: " << error << "\n";
+      return 2;
+    }
+  }
+
   QORDumpConfig config;
-  const GatherPlan plan{options.skip, options.environment, options.probes,
-                        requirements ? FilesNamed(requirements->rules) : std::vector<Probe>()};
+  GatherPlan plan{options.skip, options.environment, options.probes,
+                  requirements ? FilesNamed(requirements->rules) : std::vector<Probe>()};
+  plan.gpuLevels = options.gpuLevels || (requirements && NamesDriverContextSetting(requirements->rules));
+  plan.gpuList = options.gpuList.empty() ? nullptr : &gpuList;
   const Model model = Gather(config, plan, HostName(config), Now());
   std::optional<Judgement> judgement;
   if (requirements) judgement = Judge(requirements->rules, model, requirements->language);
 
   const MachineReport report{model, requirements ? &requirements->rules : nullptr,
                              judgement ? &*judgement : nullptr, !options.noHeader};
-  const std::string path = options.output.empty() ? "" : OutputPath(options.output, model.header.host);
+  const std::string path =
+      options.output.empty() ? "" : OutputPath(options.output, model.header.host, model.header.generated);
   if (!Reported(options, err, [&](std::ostream& to) {
-        return WriteOutput(options.form->lineEnds, path, out, to,
+        return MakeNamedFolders(options.output, path, to) &&
+               WriteOutput(options.form->lineEnds, path, out, to,
                            [&](std::ostream& written) { options.form->machine(report, written); });
       }))
     return 2;

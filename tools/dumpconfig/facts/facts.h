@@ -34,9 +34,11 @@ struct Table {
   // Whether a name is one this table can have a row of; null: any name that is not empty.
   bool (*validRow)(std::string_view name);
   std::vector<Fact> columns;
+  // A column whose text labels each of the row's gauges beside the row's key, or null.
+  const char* labelColumn = nullptr;
 };
 
-struct GatherContext;  // what a gathering has at hand (gather/gather.h)
+class GatherContext;   // what a gathering has at hand (gather/gather.h)
 struct SectionValues;  // what it fills in (model.h)
 using Gatherer = void (*)(GatherContext& context, SectionValues& section);
 
@@ -87,6 +89,9 @@ std::string SettingName(const Section& section, const Table* table, const Fact& 
 std::string SettingPattern(const Section& section, const Table* table, const Fact& fact);
 // Whether a column of a table is a setting: all are but the one that names the rows.
 bool IsRowSetting(const Table& table, const Fact& column);
+// The GPUs section: whether the setting is one whose reading costs a driver context (a Direct3D
+// device, a Vulkan instance), gathered only when an option or a rule asks for it.
+bool CostsADriverContext(const SettingRef& setting);
 // The known names nearest to `name`, nearest first.
 std::vector<std::string> ClosestSettingNames(std::string_view name, std::size_t count);
 

@@ -13,6 +13,8 @@ void GatherSystem(GatherContext& context, SectionValues& system);
 void GatherDisplay(GatherContext& context, SectionValues& display);
 void GatherVideoAdapter(GatherContext& context, SectionValues& adapter);
 void GatherDisplayDriver(GatherContext& context, SectionValues& driver);
+// The GPUs family; the levels only when the plan asks for them.
+void GatherGpus(GatherContext& context, SectionValues& gpus);
 void GatherOpenGL(GatherContext& context, SectionValues& opengl);
 void GatherRuntimeDlls(GatherContext& context, SectionValues& dlls);
 void GatherNetwork(GatherContext& context, SectionValues& network);
@@ -25,5 +27,11 @@ void GatherTpm(GatherContext& context, SectionValues& tpm);
 void GatherProbes(GatherContext& context, SectionValues& probes);
 // The files found by the sections before, and the others named, each described once.
 void GatherFiles(GatherContext& context, SectionValues& file);
+
+// From the inventory: the OS release, the monitors, the runtimes and a pending reboot.
+void GatherOsRelease(GatherContext& context, SectionValues& os);
+void GatherMonitors(GatherContext& context, SectionValues& monitors);
+void GatherRuntimes(GatherContext& context, SectionValues& runtimes);
+void GatherReboot(GatherContext& context, SectionValues& reboot);
 
 }  // namespace dumpconfig

@@ -21,14 +21,37 @@ struct FleetRead {
 // Host names compare as Windows compares them: letters of ASCII without their case.
 std::string HostKey(const std::string& host);
 
-// Reads the reports the paths name (see ListReportFiles) into the model, one at a time, skipping
-// with its reason each file that is not a whole report of this schema or does not fit the
-// declared facts. `keep(slot, model, path)` gets each report that is the newest of its host so
-// far: slot 0, 1, ... for hosts in the order first met; a slot given again replaces what it held.
 // One stored report read into the model: the model, or the reason the file is skipped.
 std::optional<SkippedFile> ReadMachine(const std::string& path, Model& model);
 
+// How a fleet is read.
+struct FleetPlan {
+  // The reader's own time. A report dated more than a day after it comes from a machine whose
+  // clock is wrong: it is skipped, so that it never hides the host's real reports.
+  DateTime now;
+  // Whether each host's newest report is compared with an earlier one: the one before it, or
+  // with `since` the newest of those at or before that time (the oldest when all are later).
+  bool changes = false;
+  std::optional<DateTime> since;
+};
+
+// A report is in the future when dated more than this after the reader's time.
+constexpr std::int64_t kFutureSeconds = 24 * 60 * 60;
+
+// `keep(slot, model, path)` gets each report that is the newest of its host so far: slot 0, 1, ...
+// for hosts in the order first met; a slot given again replaces what it held. With changes, where
+// the newest reports are held anyway, it gets each host's newest once, at the end.
 using KeepMachine = std::function<void(std::size_t slot, const Model& model, const std::string& path)>;
-FleetRead ReadFleet(const std::vector<std::string>& paths, const KeepMachine& keep);
+// With changes, `compare(slot, before, after)` gets the host's report to compare and its newest
+// whenever either is replaced, before the slot is kept; a later call for a slot replaces what an
+// earlier one gave.
+using CompareMachine = std::function<void(std::size_t slot, const Model& before, const Model& after)>;
+
+// Reads the reports the paths name (see ListReportFiles) into the model, one at a time, skipping
+// with its reason each file that is not a whole report of this schema, does not fit the declared
+// facts or is dated in the future. Only the newest report of each host is kept in memory (and
+// with `since` the one it is compared with), so a history of many runs reads in little memory.
+FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan, const KeepMachine& keep,
+                    const CompareMachine& compare = nullptr);
 
 }  // namespace dumpconfig

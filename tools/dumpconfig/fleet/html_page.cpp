@@ -12,8 +12,8 @@ p.note { margin: .1em 0; color: #555; }
 #chart { margin: 1em 0; }
 #chart text { font-size: 12px; fill: #222; }
 .bar-pass { fill: #3a9a4a; } .bar-fail { fill: #c94a3f; }
-#controls { margin: .8em 0; }
-#filter { width: 22em; padding: .3em; }
+.controls { margin: .8em 0; }
+.controls input { width: 22em; padding: .3em; }
 table { border-collapse: collapse; }
 th, td { border: 1px solid #ccc; padding: .2em .5em; white-space: nowrap; }
 th { background: #f0f0f0; position: sticky; top: 0; }
@@ -22,18 +22,17 @@ th[aria-sort=ascending] button::after { content: " \25B2"; }
 th[aria-sort=descending] button::after { content: " \25BC"; }
 td.num { text-align: right; }
 td.pass { background: #dcf2dc; } td.fail { background: #f8d3cf; } td.missing { background: #eee; font-style: italic; }
+td.changed { background: #fbe8b0; font-weight: bold; }
 )";
 
-// Sorting and filtering; the rows are in the page already, so it reads without the script too.
+// Sorting and filtering of each table (the machines, the changes); the rows are in the page
+// already, so it reads without the script too.
 constexpr const char* kScript = R"(
-(function () {
+function sortableTable(table, filter, shown, noun) {
   'use strict';
-  var table = document.getElementById('fleet');
   var body = table.tBodies[0];
   var rows = Array.prototype.slice.call(body.rows);
   var headers = Array.prototype.slice.call(table.tHead.rows[0].cells);
-  var filter = document.getElementById('filter');
-  var shown = document.getElementById('shown');
   // Host names sort as people read them: ws-9 before ws-10, case aside.
   var collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
   var texts = rows.map(function (row) {
@@ -91,14 +90,19 @@ constexpr const char* kScript = R"(
       row.hidden = !match;
       if (match) count++;
     });
-    shown.textContent = count + ' of ' + rows.length + ' machines shown';
+    shown.textContent = count + ' of ' + rows.length + ' ' + noun + ' shown';
   }
   headers.forEach(function (header, i) {
     header.querySelector('button').addEventListener('click', function () { sortBy(i); });
   });
   ['input', 'change', 'search'].forEach(function (event) { filter.addEventListener(event, applyFilter); });
   applyFilter();
-})();
+}
+sortableTable(document.getElementById('fleet'), document.getElementById('filter'),
+              document.getElementById('shown'), 'machines');
+if (document.getElementById('changes'))
+  sortableTable(document.getElementById('changes'), document.getElementById('changes-filter'),
+                document.getElementById('changes-shown'), 'changes');
 )";
 
 const char* KindName(FleetPage::Kind kind) {
@@ -121,6 +125,8 @@ const char* MarkClass(FleetPage::Mark mark) {
       return "fail";
     case FleetPage::Mark::NotReported:
       return "missing";
+    case FleetPage::Mark::Changed:
+      return "changed";
     case FleetPage::Mark::None:
       break;
   }
@@ -146,6 +152,34 @@ void WriteChart(std::ostream& out, const std::vector<FleetPage::Rule>& rules) {
         << " of " << rule.judged << " pass</text></g>\n";
   }
   out << "</svg>\n";
+}
+
+// A table with its filter field: a header button per column, a row per entry.
+void WriteTable(std::ostream& out, const char* id, const char* filter, const char* shown,
+                const char* placeholder, const std::vector<FleetPage::Column>& columns,
+                const std::vector<std::vector<FleetPage::Cell>>& rows) {
+  out << "<div class=\"controls\"><input id=\"" << filter << "\" type=\"search\" placeholder=\""
+      << placeholder << "\" aria-label=\"" << placeholder << "\"> <span id=\"" << shown
+      << "\"></span></div>\n"
+      << "<table id=\"" << id << "\">\n<thead><tr>";
+  for (const FleetPage::Column& column : columns)
+    out << "<th data-kind=\"" << KindName(column.kind) << "\"><button type=\"button\">"
+        << HtmlEscape(column.name) << "</button></th>";
+  out << "</tr></thead>\n<tbody>\n";
+  for (const auto& row : rows) {
+    out << "<tr>";
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const char* mark = MarkClass(row[i].mark);
+      const bool number = i < columns.size() && columns[i].kind == FleetPage::Kind::Number;
+      out << "<td";
+      if (mark != nullptr || number)
+        out << " class=\"" << (mark != nullptr ? mark : "") << (mark != nullptr && number ? " " : "")
+            << (number ? "num" : "") << "\"";
+      out << ">" << HtmlEscape(row[i].text) << "</td>";
+    }
+    out << "</tr>\n";
+  }
+  out << "</tbody>\n</table>\n";
 }
 
 }  // namespace
@@ -190,27 +224,13 @@ void WriteHtmlPage(std::ostream& out, const FleetPage& page) {
     out << "<h2>Machines passing each rule</h2>\n";
     WriteChart(out, page.rules);
   }
-  out << "<div id=\"controls\"><input id=\"filter\" type=\"search\" placeholder=\"Filter machines\" "
-         "aria-label=\"Filter machines\"> <span id=\"shown\"></span></div>\n"
-      << "<table id=\"fleet\">\n<thead><tr>";
-  for (const FleetPage::Column& column : page.columns)
-    out << "<th data-kind=\"" << KindName(column.kind) << "\"><button type=\"button\">"
-        << HtmlEscape(column.name) << "</button></th>";
-  out << "</tr></thead>\n<tbody>\n";
-  for (const auto& row : page.rows) {
-    out << "<tr>";
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      const char* mark = MarkClass(row[i].mark);
-      const bool number = i < page.columns.size() && page.columns[i].kind == FleetPage::Kind::Number;
-      out << "<td";
-      if (mark != nullptr || number)
-        out << " class=\"" << (mark != nullptr ? mark : "") << (mark != nullptr && number ? " " : "")
-            << (number ? "num" : "") << "\"";
-      out << ">" << HtmlEscape(row[i].text) << "</td>";
-    }
-    out << "</tr>\n";
+  WriteTable(out, "fleet", "filter", "shown", "Filter machines", page.columns, page.rows);
+  if (page.changesShown) {
+    out << "<h2>Changes</h2>\n";
+    WriteTable(out, "changes", "changes-filter", "changes-shown", "Filter changes", page.changeColumns,
+               page.changes);
   }
-  out << "</tbody>\n</table>\n<script>" << kScript << "</script>\n</body>\n</html>\n";
+  out << "<script>" << kScript << "</script>\n</body>\n</html>\n";
 }
 
 }  // namespace dumpconfig

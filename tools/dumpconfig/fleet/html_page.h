@@ -11,7 +11,7 @@ namespace dumpconfig {
 
 struct FleetPage {
   enum class Kind { Text, Number, Version };  // how a column sorts
-  enum class Mark { None, Pass, Fail, NotReported };
+  enum class Mark { None, Pass, Fail, NotReported, Changed };
   struct Column {
     std::string name;
     Kind kind = Kind::Text;
@@ -31,6 +31,10 @@ struct FleetPage {
   std::vector<Column> columns;
   std::vector<std::vector<Cell>> rows;  // one per machine, a cell per column
   std::vector<Rule> rules;              // the chart; none, no chart
+  // With changes: the changes view, a table of its own that sorts and filters as the machines do.
+  bool changesShown = false;
+  std::vector<Column> changeColumns;
+  std::vector<std::vector<Cell>> changes;  // one per change
 };
 
 void WriteHtmlPage(std::ostream& out, const FleetPage& page);

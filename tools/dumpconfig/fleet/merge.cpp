@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tools/dumpconfig/facts/shown.h"
+#include "tools/dumpconfig/fleet/changes.h"
 #include "tools/dumpconfig/fleet/columns.h"
 #include "tools/dumpconfig/fleet/fleet_reader.h"
 #include "tools/dumpconfig/fleet/fleet_writers.h"
@@ -30,6 +31,7 @@ struct Machine {
   std::vector<Outcome> outcomes;   // each rule's
   std::vector<std::string> found;  // the value each rule found, or "not reported"
   std::vector<std::string> why;    // why each rule not reported is so, empty for the others
+  std::vector<Change> changes;     // with --changes: since the report it is compared with
 };
 
 }  // namespace
@@ -47,7 +49,9 @@ struct FleetView {
   };
   std::vector<RuleCount> counts;  // one per rule
   std::size_t machinesFailing = 0;
-  bool header = true;  // a CSV's header line first
+  bool header = true;    // a CSV's header line first
+  bool changes = false;  // --changes: each machine's changes are part of the view
+  std::size_t machinesChanged = 0;
 };
 
 namespace {
@@ -94,6 +98,15 @@ std::string RuleLine(const FleetView& view, std::size_t rule) {
   return line + NotReported(count);
 }
 
+// "2 of 6 machines changed, 5 changes".
+std::string ChangedLine(const FleetView& view) {
+  std::size_t total = 0;
+  for (const Machine& machine : view.machines) total += machine.changes.size();
+  return std::to_string(view.machinesChanged) + " of " + std::to_string(view.machines.size()) +
+         (view.machines.size() == 1 ? " machine" : " machines") + " changed, " + std::to_string(total) +
+         (total == 1 ? " change" : " changes");
+}
+
 // The settings the fleet table shows of each machine: few enough for a terminal.
 const std::pair<const char*, const char*> kTableColumns[] = {
     {"memory.physical_mib", "Memory MiB"},
@@ -120,6 +133,7 @@ void WriteFleetText(const FleetView& view, std::ostream& out, std::ostream&) {
   std::vector<std::vector<std::string>> rows(1, {"Host", "Generated"});
   for (const auto& column : kTableColumns) rows[0].push_back(column.second);
   if (view.rules) rows[0].push_back("Rules failed");
+  if (view.changes) rows[0].push_back("Changes");
   for (const Machine& machine : view.machines) {
     // Texts from the reports reach the terminal only as printable characters.
     std::vector<std::string> row = {Printable(machine.fields[kHostField].text),
@@ -131,16 +145,42 @@ void WriteFleetText(const FleetView& view, std::ostream& out, std::ostream&) {
       for (Outcome outcome : machine.outcomes) failed += outcome != Outcome::Pass;
       row.push_back(std::to_string(failed) + " of " + std::to_string(machine.outcomes.size()));
     }
+    if (view.changes) row.push_back(std::to_string(machine.changes.size()));
     rows.push_back(std::move(row));
   }
   WriteTable(rows, out);
-  if (!view.rules) return;
-  out << "\nRules of " << Printable(view.rules->path) << "\n";
-  for (std::size_t rule = 0; rule < view.rules->rules.size(); ++rule)
-    out << "  " << RuleLine(view, rule) << "\n";
+  if (view.rules) {
+    out << "\nRules of " << Printable(view.rules->path) << "\n";
+    for (std::size_t rule = 0; rule < view.rules->rules.size(); ++rule)
+      out << "  " << RuleLine(view, rule) << "\n";
+  }
+  if (!view.changes) return;
+  out << "\nChanges: " << ChangedLine(view) << "\n";
+  if (view.machinesChanged == 0) return;
+  std::vector<std::vector<std::string>> changes(1, {"Host", "Setting", "Change", "Before", "After", "When"});
+  for (const Machine& machine : view.machines)
+    for (const Change& change : machine.changes)
+      changes.push_back({Printable(machine.fields[kHostField].text), Printable(change.setting),
+                         ChangeKindName(change.kind), Printable(ShownSide(change, change.before)),
+                         Printable(ShownSide(change, change.after)), machine.fields[kGeneratedField].text});
+  WriteTable(changes, out);
+}
+
+// One row per change: the host, the setting, its two values, when the newer report was made.
+void WriteChangesCsv(const FleetView& view, std::ostream& out) {
+  if (view.header) WriteCsvRecord(out, {{"host"}, {"setting"}, {"before"}, {"after"}, {"when"}, {"change"}});
+  for (const Machine& machine : view.machines)
+    for (const Change& change : machine.changes)
+      WriteCsvRecord(out, {machine.fields[kHostField],
+                           {change.setting, true},
+                           {PlainSide(change.before), true},
+                           {PlainSide(change.after), true},
+                           machine.fields[kGeneratedField],
+                           {ChangeKindName(change.kind)}});
 }
 
 void WriteFleetCsv(const FleetView& view, std::ostream& out, std::ostream&) {
+  if (view.changes) return WriteChangesCsv(view, out);
   if (view.header) WriteCsvHeader(view.rules ? &*view.rules : nullptr, out);
   for (const Machine& machine : view.machines) WriteCsvRecord(out, machine.fields);
 }
@@ -161,6 +201,7 @@ Json Summary(const FleetView& view) {
   Json summary = {{"machines", view.machines.size()},
                   {"skipped", std::move(skipped)},
                   {"superseded", view.read.superseded}};
+  if (view.changes) summary["machines_changed"] = view.machinesChanged;
   if (!view.rules) return summary;
   Json rules = Json::array();
   for (std::size_t at = 0; at < view.rules->rules.size(); ++at) {
@@ -199,7 +240,19 @@ void WriteFleetJson(const FleetView& view, std::ostream& out, std::ostream& err)
                        {"generated", IsoText(now)},
                        {"generated_seconds", now.seconds}};
   out << "{\n  \"report\": " << Indented(report.dump(2), 2)
-      << ",\n  \"summary\": " << Indented(Summary(view).dump(2), 2) << ",\n  \"machines\": [";
+      << ",\n  \"summary\": " << Indented(Summary(view).dump(2), 2) << ",\n";
+  if (view.changes) {
+    Json changes = Json::array();
+    for (const Machine& machine : view.machines)
+      for (const Change& change : machine.changes) {
+        Json entry = {{"host", machine.fields[kHostField].text},
+                      {"when", machine.fields[kGeneratedField].text}};
+        entry.update(ChangeJson(change));
+        changes.push_back(std::move(entry));
+      }
+    out << "  \"changes\": " << Indented(changes.dump(2), 2) << ",\n";
+  }
+  out << "  \"machines\": [";
   const char* separator = "\n    ";
   for (const Machine& machine : view.machines) {
     Model model;
@@ -256,8 +309,26 @@ FleetPage Page(const FleetView& view) {
       for (std::size_t at = kFirstSettingField; at < kFirstSettingField + FixedColumns().size(); ++at)
         row.push_back({CellShown(machine.fields[at])});
     }
+    if (view.changes)
+      row.push_back({std::to_string(machine.changes.size()),
+                     machine.changes.empty() ? FleetPage::Mark::None : FleetPage::Mark::Changed});
     page.rows.push_back(std::move(row));
   }
+  if (!view.changes) return page;
+  page.columns.push_back({"changes", FleetPage::Kind::Number});
+  page.notes.push_back("Changes: " + ChangedLine(view));
+  page.changesShown = true;
+  page.changeColumns = {{"host", FleetPage::Kind::Text},   {"setting", FleetPage::Kind::Text},
+                        {"change", FleetPage::Kind::Text}, {"before", FleetPage::Kind::Text},
+                        {"after", FleetPage::Kind::Text},  {"when", FleetPage::Kind::Text}};
+  for (const Machine& machine : view.machines)
+    for (const Change& change : machine.changes)
+      page.changes.push_back({{machine.fields[kHostField].text},
+                              {change.setting},
+                              {ChangeKindName(change.kind)},
+                              {ShownSide(change, change.before)},
+                              {ShownSide(change, change.after)},
+                              {machine.fields[kGeneratedField].text}});
   return page;
 }
 
@@ -272,24 +343,41 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     view.language = std::move(requirements->language);
   }
   view.header = !options.noHeader;
-  view.read = ReadFleet(options.paths, [&](std::size_t slot, const Model& model, const std::string& path) {
-    if (slot == view.machines.size()) view.machines.emplace_back();
-    Machine& machine = view.machines[slot];
-    machine.path = path;
+  view.changes = options.changes;
+  const FleetPlan plan{Now(), options.changes, options.since};
+  auto judge = [&](const Model& model) {
     std::optional<Judgement> judgement;
     if (view.rules) judgement = Judge(*view.rules, model, view.language);
-    machine.fields = CsvFields(model, judgement ? &*judgement : nullptr);
-    machine.outcomes.clear();
-    machine.found.clear();
-    machine.why.clear();
-    if (judgement)
-      for (const Verdict& verdict : judgement->verdicts) {
-        machine.outcomes.push_back(verdict.outcome);
-        machine.why.push_back(IsAbsent(verdict.found.value) ? verdict.found.remark : "");
-        machine.found.push_back(IsAbsent(verdict.found.value) ? OutcomeName(Outcome::NotReported)
-                                                              : Plain(verdict.found.value));
-      }
-  });
+    return judgement;
+  };
+  auto compare = [&](std::size_t slot, const Model& before, const Model& after) {
+    if (slot >= view.machines.size()) view.machines.resize(slot + 1);
+    Machine& machine = view.machines[slot];
+    machine.changes = CompareModels(before, after, options.tolerances);
+    if (!view.rules) return;
+    std::vector<Change> verdicts = CompareVerdicts(*judge(before), *judge(after));
+    machine.changes.insert(machine.changes.end(), verdicts.begin(), verdicts.end());
+  };
+  view.read = ReadFleet(
+      options.paths, plan,
+      [&](std::size_t slot, const Model& model, const std::string& path) {
+        if (slot >= view.machines.size()) view.machines.resize(slot + 1);
+        Machine& machine = view.machines[slot];
+        machine.path = path;
+        const std::optional<Judgement> judgement = judge(model);
+        machine.fields = CsvFields(model, judgement ? &*judgement : nullptr);
+        machine.outcomes.clear();
+        machine.found.clear();
+        machine.why.clear();
+        if (judgement)
+          for (const Verdict& verdict : judgement->verdicts) {
+            machine.outcomes.push_back(verdict.outcome);
+            machine.why.push_back(IsAbsent(verdict.found.value) ? verdict.found.remark : "");
+            machine.found.push_back(IsAbsent(verdict.found.value) ? OutcomeName(Outcome::NotReported)
+                                                                  : Plain(verdict.found.value));
+          }
+      },
+      compare);
   for (const SkippedFile& file : view.read.skipped)
     err << "dumpconfig: skipped " << Quoted(file.path) << ": " << SkipReasonName(file.reason) << ": "
         << Printable(file.detail) << "\n";
@@ -297,6 +385,7 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     err << "dumpconfig: merge: no report could be read\n";
     return 2;
   }
+  for (const Machine& machine : view.machines) view.machinesChanged += !machine.changes.empty();
   if (view.rules) {
     view.counts.resize(view.rules->rules.size());
     for (const Machine& machine : view.machines) {

@@ -1,16 +1,20 @@
 #include "tools/dumpconfig/fleet/output.h"
 
+#include <filesystem>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
+#include "tools/dumpconfig/cli/output_pattern.h"
 #include "tools/dumpconfig/fleet/files.h"
 #include "tools/dumpconfig/text/device_names.h"
 #include "tools/dumpconfig/text/text_encoding.h"
 
 namespace dumpconfig {
 
-namespace {
-constexpr std::string_view kPlaceholder = "{host}";
+namespace fs = std::filesystem;
 
+namespace {
 std::string FileNamePart(std::string_view host) {
   std::string part;
   for (char c : host) {
@@ -25,17 +29,64 @@ std::string FileNamePart(std::string_view host) {
       part.insert(EncodeUtf8(device).size(), "_");
   return part;
 }
+
+// "2026-12-26T02:19:31Z" as "20261226T021931Z".
+std::string Compact(const std::string& iso) {
+  std::string compact;
+  for (char c : iso)
+    if (c != '-' && c != ':') compact.push_back(c);
+  return compact;
+}
+
+std::size_t FirstPlaceholder(std::string_view pattern) {
+  std::string unknown;
+  std::size_t at = 0;
+  for (const PatternPiece& piece : PatternPieces(pattern, unknown)) {
+    if (piece.placeholder != Placeholder::None) return at;
+    at += piece.text.size();
+  }
+  return std::string_view::npos;
+}
 }  // namespace
 
-std::string OutputPath(std::string_view pattern, std::string_view host) {
-  std::string path;
-  const std::string part = FileNamePart(host);
-  for (std::size_t at = pattern.find(kPlaceholder); at != std::string_view::npos;
-       at = pattern.find(kPlaceholder)) {
-    path.append(pattern.substr(0, at)).append(part);
-    pattern.remove_prefix(at + kPlaceholder.size());
+std::string OutputPath(std::string_view pattern, std::string_view host, DateTime generated) {
+  const std::string iso = IsoText(generated);
+  std::string path, unknown;
+  // Every value passes the one sanitising function on its way into the name.
+  for (const PatternPiece& piece : PatternPieces(pattern, unknown)) {
+    switch (piece.placeholder) {
+      case Placeholder::Host:
+        path += FileNamePart(host);
+        break;
+      case Placeholder::Generated:
+        path += FileNamePart(Compact(iso));
+        break;
+      case Placeholder::Date:
+        path += FileNamePart(iso.substr(0, 10));
+        break;
+      case Placeholder::None:
+        path += piece.text;
+    }
   }
-  return path.append(pattern);
+  return path;
+}
+
+bool MakeNamedFolders(std::string_view pattern, const std::string& path, std::ostream& err) {
+  const std::size_t first = FirstPlaceholder(pattern);
+  if (first == std::string_view::npos) return true;
+  // A folder whose name is longer than the text before the first placeholder holds a value.
+  std::vector<fs::path> missing;
+  std::error_code error;
+  for (fs::path folder = fs::u8path(path).parent_path();
+       folder.u8string().size() > first && !fs::exists(folder, error); folder = folder.parent_path())
+    missing.push_back(folder);
+  for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder)
+    if (!fs::create_directory(*folder, error) && error) {
+      err << "dumpconfig: cannot make the folder " << Quoted(folder->u8string()) << ": "
+          << Printable(error.message()) << "\n";
+      return false;
+    }
+  return true;
 }
 
 bool WriteReportFile(const std::string& path, const std::string& text, std::ostream& err) {

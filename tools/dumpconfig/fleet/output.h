@@ -9,14 +9,21 @@
 #include <string_view>
 
 #include "tools/dumpconfig/cli/forms.h"
+#include "tools/dumpconfig/facts/values.h"
 
 namespace dumpconfig {
 
-// `pattern` with every "{host}" replaced by the host name. The host name comes from the machine,
-// so it can only ever name a file: characters that would change the folder or that no file name
-// may hold become "_", and so does a name of dots alone; a device name ("CON", "com1.corp") is
-// followed by "_" ("CON_", "com1_.corp").
-std::string OutputPath(std::string_view pattern, std::string_view host);
+// `pattern` (cli/output_pattern.h) with its placeholders filled: "{host}" by the host name,
+// "{generated}" by the report's time as a file name may hold it ("20261226T021931Z"), "{date}" by
+// its day ("2026-12-26"). A value comes from the machine, so it can only ever name a file:
+// characters that would change the folder or that no file name may hold become "_", and so does
+// a name of dots alone; a device name ("CON", "com1.corp") is followed by "_" ("CON_",
+// "com1_.corp").
+std::string OutputPath(std::string_view pattern, std::string_view host, DateTime generated);
+
+// Makes the folders of `path` that the placeholders of `pattern` name, when missing: those above
+// the first placeholder (the share) must exist. False after the one-line message on `err`.
+bool MakeNamedFolders(std::string_view pattern, const std::string& path, std::ostream& err);
 
 // Writes `text` to `path` whole or not at all. False after the one-line message "dumpconfig:
 // cannot write PATH: the system's reason" on `err`.

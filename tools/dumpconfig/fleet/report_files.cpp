@@ -26,6 +26,8 @@ const char* SkipReasonName(SkipReason reason) {
       return "not a report";
     case SkipReason::OtherSchema:
       return "another schema";
+    case SkipReason::Future:
+      return "dated in the future";
   }
   return "";
 }

@@ -16,8 +16,8 @@ namespace dumpconfig {
 using Document = nlohmann::json;
 
 // Why a file was not taken; the summary counts each kind.
-enum class SkipReason { Unreadable, Torn, NotJson, NotAReport, OtherSchema };
-constexpr std::size_t kSkipReasons = 5;
+enum class SkipReason { Unreadable, Torn, NotJson, NotAReport, OtherSchema, Future };
+constexpr std::size_t kSkipReasons = 6;
 const char* SkipReasonName(SkipReason reason);  // "unreadable", "torn", ...
 
 struct SkippedFile {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "QORDumpConfigStatus.h"
 #include "tools/dumpconfig/facts/shown.h"
 #include "tools/dumpconfig/facts/special_values.h"
 #include "tools/dumpconfig/fleet/fleet_writers.h"
@@ -28,14 +29,34 @@ const std::pair<const char*, const char*> kRenamed[] = {
     {"display.bits_per_pixel", "dumpconfig_display_colour_depth"},
 };
 
-// The meaning in plain words for a reader of the metrics: without the module's names of its
-// checks ("(QORMemoryCheck)"), and without what its special values mean, which are left out.
+// The values of a check's status, for its help: "0 enough physical memory, -1 less ...".
+template <int N>
+std::string ValuesOf(const QORStatusInfo (&statuses)[N]) {
+  std::string values;
+  for (const QORStatusInfo& status : statuses)
+    values += (values.empty() ? ": " : ", ") + std::to_string(status.Value) + " " + status.Meaning;
+  return values;
+}
+
+// The meaning in plain words for a reader of the metrics: a check's values in place of the
+// module's name for them ("(QORMemoryCheck)"), and without what special values mean, which are
+// left out.
 std::string HelpOf(const Fact& fact) {
+  static const std::pair<const char*, std::string> kChecks[] = {
+      {"(QORMemoryCheck)", ValuesOf(QORMemoryCheck::Statuses)},
+      {"(QORProcessorCheck)", ValuesOf(QORProcessorCheck::Statuses)},
+      {"(QOROpenGLCheck)", ValuesOf(QOROpenGLCheck::Statuses)},
+      {"(QORDLLCheck)", ValuesOf(QORDLLCheck::Statuses)},
+  };
   std::string help = fact.meaning;
   help.erase(std::min(help.find(';'), help.size()));
   const std::size_t name = help.find(" (QOR");
-  if (name != std::string::npos) help.erase(name, help.find(')', name) + 1 - name);
-  return help;
+  if (name == std::string::npos) return help;
+  const std::size_t end = help.find(')', name) + 1;
+  std::string values;
+  for (const auto& [check, listed] : kChecks)
+    if (help.compare(name + 1, end - name - 1, check) == 0) values = listed;
+  return help.erase(name, end - name) + values;
 }
 
 // A table's metrics are named by the section, then the table unless the section's name ends in
@@ -143,6 +164,11 @@ void WritePrometheus(const Model& model, const Judgement* judgement, std::ostrea
         const Table& declared = *table.table;
         const std::string rowLabel = declared.rowKey != nullptr ? declared.rowKey : "index";
         PrometheusGauges::Labels texts = {{rowLabel, row.key}};
+        // The row's gauges carry its key, and the text of its label column where it declares one.
+        PrometheusGauges::Labels rowLabels = {{rowLabel, row.key}};
+        if (declared.labelColumn != nullptr)
+          if (const Value& label = row.Cell(declared.labelColumn).value; !IsAbsent(label))
+            rowLabels.push_back({declared.labelColumn, Plain(label)});
         for (std::size_t at = 0; at < declared.columns.size(); ++at) {
           const Fact& column = declared.columns[at];
           const Value& value = row.cells[at].value;
@@ -151,7 +177,7 @@ void WritePrometheus(const Model& model, const Judgement* judgement, std::ostrea
             texts.push_back({column.key, Plain(value)});
           } else {
             const Gauge gauge = GaugeOf(section, &declared, column);
-            gauges.Add(gauge.name, gauge.help, {{rowLabel, row.key}}, *Sample(value, gauge.scale));
+            gauges.Add(gauge.name, gauge.help, rowLabels, *Sample(value, gauge.scale));
           }
         }
         if (texts.size() > 1) {

@@ -11,6 +11,7 @@
 
 #include "QORDumpConfig.h"
 #include "tools/dumpconfig/facts/gatherers.h"
+#include "tools/dumpconfig/facts/gpu_list.h"
 #include "tools/dumpconfig/facts/model.h"
 #include "tools/dumpconfig/facts/probe_names.h"
 
@@ -21,6 +22,10 @@ struct GatherPlan {
   bool environmentVariables = false;  // --env
   std::vector<Probe> probes;          // --probe and --probe-list files, looked up (FindProbes)
   std::vector<Probe> ruleFiles;       // files of the system directory that rules name
+  // The GPUs family: the Direct3D and Vulkan levels (--gpu-levels, or a rule naming one), and the
+  // certified list (--gpu-list), none when not given.
+  bool gpuLevels = false;
+  const GpuList* gpuList = nullptr;
 };
 
 Model Gather(QORDumpConfig& config, const GatherPlan& plan, const std::string& host, DateTime now);

@@ -1,6 +1,7 @@
 // The display sections: the mode, the adapter and its driver, all from the construction snapshot.
 #include <string_view>
 
+#include "inventory/gpus/gpus.h"
 #include "tools/dumpconfig/facts/special_values.h"
 #include "tools/dumpconfig/gather/gather.h"
 #include "tools/dumpconfig/gather/module_text.h"
@@ -60,9 +61,14 @@ void GatherVideoAdapter(GatherContext& context, SectionValues& adapter) {
   adapter.Fact("bios") = TextReading(config.GetHardwareBiosString(), none);
   adapter.Fact("chip_type") = TextReading(config.GetHardwareChipType(), none);
   adapter.Fact("dac_type") = TextReading(config.GetHardwareDacType(), none);
+  // The 64-bit size the system writes beside the module's 32-bit one, which cannot hold 4 GiB.
+  const inventory::Read<std::uint64_t> wide = inventory::ReadVideoMemoryBytes();
   const int memory = config.GetHardwareMemorySize();
-  adapter.Fact("memory_mib") =
-      memory == 0 ? Reading{Absent{}, none} : Reading{static_cast<std::int64_t>(memory), ""};
+  if (wide.HasValue() && *wide != 0)
+    adapter.Fact("memory_mib") = Reading{static_cast<std::int64_t>(*wide >> 20), ""};
+  else
+    adapter.Fact("memory_mib") =
+        memory == 0 ? Reading{Absent{}, none} : Reading{static_cast<std::int64_t>(memory), ""};
 }
 
 void GatherDisplayDriver(GatherContext& context, SectionValues& driver) {

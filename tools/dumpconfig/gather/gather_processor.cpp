@@ -1,17 +1,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "QORRegistry.h"
+#include "inventory/processor/processor.h"
 #include "tools/dumpconfig/gather/gather.h"
+#include "tools/dumpconfig/gather/inventory_reading.h"
 #include "tools/dumpconfig/gather/module_text.h"
-#include "tools/dumpconfig/text/text_encoding.h"
 
 namespace dumpconfig {
 
 namespace {
-
-// HKEY_LOCAL_MACHINE by its documented value, for QX0BASE's registry reader.
-const HKEY kLocalMachine = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000002u));
 
 // The count closes the module's description: "...  ( x N)".
 Reading ProcessorCount(const std::string& description) {
@@ -21,15 +18,6 @@ Reading ProcessorCount(const std::string& description) {
   if (count <= 0 || end == nullptr || *end != ')')
     return Reading{Absent{}, "unknown (not in the description)"};
   return Reading{static_cast<std::int64_t>(count), ""};
-}
-
-// The vendor of the first processor, as the processor check reads it.
-Reading Vendor() {
-  char vendor[256] = {};
-  QORRegistry key(kLocalMachine, "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0");
-  if (key.GetValueEx("VendorIdentifier", vendor, sizeof(vendor)) == 0 || vendor[0] == 0)
-    return Reading{Absent{}, "unknown (cannot be read)"};
-  return Reading{Latin1ToUtf8(vendor), ""};
 }
 
 }  // namespace
@@ -47,10 +35,15 @@ void GatherProcessor(GatherContext& context, SectionValues& processor) {
   processor.Fact("count") = ProcessorCount(Text(description));
   processor.Fact("clock_mhz") = clock == 0 ? Reading{Absent{}, "unknown (cannot be read)"}
                                            : Reading{static_cast<std::int64_t>(clock), ""};
-  processor.Fact("vendor") = Vendor();
+  processor.Fact("vendor") = FromInventory(inventory::ReadProcessorVendor());
   processor.Fact("check") = StatusReading(QORProcessorCheck::Statuses, verdict);
   processor.Fact("reference") = TextReading(reference, "none (not written by the check)");
   processor.Fact("found") = TextReading(found, "none (the check describes 32-bit Intel processors only)");
+  const inventory::Read<inventory::ProcessorCores> cores = inventory::ReadProcessorCores();
+  processor.Fact("physical_cores") =
+      cores.HasValue() ? Reading{FactValue(cores->physical), ""} : MissingReading(cores.failure);
+  processor.Fact("logical_processors") =
+      cores.HasValue() ? Reading{FactValue(cores->logical), ""} : MissingReading(cores.failure);
 }
 
 }  // namespace dumpconfig

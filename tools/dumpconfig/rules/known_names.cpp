@@ -36,6 +36,37 @@ const std::vector<KnownName> kKnownNames = {
     {"SystemDriveFreeSpace", "drives.system_free_bytes"},
     {"DiskSize", "drives.system_total_bytes"},
     {"SystemDriveSize", "drives.system_total_bytes"},
+    // The operating system's release (the values of Windows NT's CurrentVersion key).
+    {"DisplayVersion", "os.display_version"},
+    {"ReleaseId", "os.display_version"},
+    {"UBR", "os.update_revision"},
+    {"UpdateBuildRevision", "os.update_revision"},
+    {"EditionID", "os.edition"},
+    {"InstallationType", "os.installation_type"},
+    // Processor cores.
+    {"NumberOfCores", "processor.physical_cores"},
+    {"PhysicalCores", "processor.physical_cores"},
+    // Runtimes.
+    {"VCRedistVersion", "runtimes.vcpp_x64_version"},
+    {"VCRedistInstalled", "runtimes.vcpp_x64_installed"},
+    {"DotNetRelease", "runtimes.dotnet_framework_release"},
+    {"NetFrameworkRelease", "runtimes.dotnet_framework_release"},
+    {"DotNetVersion", "runtimes.dotnet_framework"},
+    // A pending reboot.
+    {"PendingReboot", "reboot.pending"},
+    {"RebootPending", "reboot.pending"},
+    {"RebootRequired", "reboot.update_agent"},
+    {"PendingFileRenameOperations", "reboot.file_renames"},
+    // Monitors and scaling.
+    {"MonitorCount", "monitors.count"},
+    {"DPI", "monitors.primary_dpi"},
+    {"LogPixels", "monitors.primary_dpi"},
+    {"ScaleFactor", "monitors.primary_scale_percent"},
+    {"DisplayScaling", "monitors.primary_scale_percent"},
+    // Graphics (the names of the system's management class of video controllers).
+    {"AdapterRAM", "gpus.largest_dedicated_video_mib"},
+    {"VideoMemory", "gpus.largest_dedicated_video_mib"},
+    {"DedicatedVideoMemory", "gpus.largest_dedicated_video_mib"},
     // The module's facts.
     {"OSBuild", "system.os_build"},
     {"OSBuildNumber", "system.os_build"},

@@ -59,6 +59,10 @@ void WriteRulesFaults(const std::string& error, std::ostream& err);
 // describe.
 std::vector<Probe> FilesNamed(const RulesFile& rules);
 
+// Whether a rule names a setting that costs a driver context (the GPUs' levels), which the report
+// then gathers.
+bool NamesDriverContextSetting(const RulesFile& rules);
+
 enum class Outcome { Pass, Fail, NotReported };
 const char* OutcomeName(Outcome outcome);  // "pass", "FAIL", "not reported"
 

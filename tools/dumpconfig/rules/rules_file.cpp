@@ -247,16 +247,19 @@ class Checker {
     }
 
     std::optional<std::string> type = Text(rule, pointer, "DataType", "datatypeMissing", context);
-    std::optional<DataType> dataType = type ? DataTypeNamed(*type) : std::nullopt;
-    if (type && !dataType)
+    const std::optional<DataType> named = type ? DataTypeNamed(*type) : std::nullopt;
+    // Taken out of the optional once: the cross compiler cannot follow it through the checks below.
+    const bool typed = named.has_value();
+    const DataType dataType = named.value_or(DataType::String);
+    if (type && !typed)
       Fail(_Json->ValueAt(pointer + "/DataType"), "datatypeNotSupported",
            context + "no data type is named " + Printable(*type) + CaseHint(DataTypeNames(), *type) +
                "; the data types are " + Listed(DataTypeNames()));
-    if (dataType && setting && !TypesFit(setting->fact->type, *dataType))
+    if (typed && setting && !TypesFit(setting->fact->type, dataType))
       Fail(_Json->ValueAt(pointer + "/DataType"), "datatypeNotSupported",
            context + *name + " is a " + DataTypeName(setting->fact->type) + " setting, not " + *type);
-    if (dataType) checked.type = *dataType;
-    if (dataType && foundOp != std::end(kOperators) && !Ordered(*dataType) &&
+    if (typed) checked.type = dataType;
+    if (typed && foundOp != std::end(kOperators) && !Ordered(dataType) &&
         checked.op != Operator::IsEquals && checked.op != Operator::NotEquals)
       Fail(_Json->ValueAt(pointer + "/Operator"), "operatorDataTypeCombinationNotSupported",
            context + *type + " takes IsEquals or NotEquals only, not " + *op);
@@ -265,12 +268,12 @@ class Checker {
         (rule["Operand"].is_string() && rule["Operand"].get<std::string>().empty())) {
       Fail(_Json->ValueAt(rule.contains("Operand") ? pointer + "/Operand" : pointer), "operandMissing",
            context + "no \"Operand\"" + MemberHint(rule, "Operand"));
-    } else if (dataType) {
-      if (std::optional<Value> operand = ParseOperand(rule["Operand"], *dataType))
+    } else if (typed) {
+      if (std::optional<Value> operand = ParseOperand(rule["Operand"], dataType))
         checked.operand = *operand;
       else
         Fail(_Json->ValueAt(pointer + "/Operand"), "operandInvalid",
-             context + rule["Operand"].dump() + " is not " + OperandForm(*dataType));
+             context + rule["Operand"].dump() + " is not " + OperandForm(dataType));
       checked.operandText =
           rule["Operand"].is_string() ? rule["Operand"].get<std::string>() : rule["Operand"].dump();
     }
@@ -434,6 +437,13 @@ void WriteRulesFaults(const std::string& error, std::ostream& err) {
     err << "dumpconfig: " << std::string_view(error).substr(start, end - start) << "\n";
     start = end + 1;
   }
+}
+
+bool NamesDriverContextSetting(const RulesFile& rules) {
+  return std::any_of(rules.rules.begin(), rules.rules.end(), [](const Rule& rule) {
+    std::optional<SettingRef> setting = ResolveSettingName(rule.settingName);
+    return setting && CostsADriverContext(*setting);
+  });
 }
 
 }  // namespace dumpconfig

@@ -5,8 +5,7 @@
 namespace dumpconfig {
 
 namespace {
-// Numbers and booleans as themselves, versions and dates (ISO 8601 UTC) as texts.
-struct FlatValue {
+struct Flat {
   nlohmann::ordered_json operator()(const Absent&) const { return nullptr; }
   nlohmann::ordered_json operator()(bool value) const { return value; }
   nlohmann::ordered_json operator()(std::int64_t value) const { return value; }
@@ -17,12 +16,13 @@ struct FlatValue {
 };
 }  // namespace
 
+nlohmann::ordered_json FlatValue(const Value& value) { return std::visit(Flat{}, value); }
+
 // A setting the machine cannot report is left out, as the fleet manager expects.
 void WriteFlat(const Model& model, std::ostream& out) {
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   for (const Setting& setting : Settings(model))
-    if (!IsAbsent(setting.reading->value))
-      line[setting.name] = std::visit(FlatValue{}, setting.reading->value);
+    if (!IsAbsent(setting.reading->value)) line[setting.name] = FlatValue(setting.reading->value);
   out << line.dump() << "\n";
 }
 

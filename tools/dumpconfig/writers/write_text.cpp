@@ -14,6 +14,21 @@ namespace {
 
 // Labels line up across sections unless one is longer.
 constexpr std::size_t kLabelWidth = 20;
+// A table of more columns than this is too wide for a line: each row is shown as labelled lines.
+constexpr std::size_t kColumnsSideBySide = 8;
+
+// Each row under its key, a labelled line for each column, the remark of a value beside it.
+void WriteRowsOneByOne(const TableValues& table, std::ostream& out) {
+  const std::vector<Fact>& columns = table.table->columns;
+  std::size_t width = kLabelWidth;
+  for (const Fact& column : columns) width = std::max(width, DisplayWidth(column.label));
+  for (const RowValues& row : table.rows) {
+    out << "  [" << Printable(row.key) << "]\n";
+    for (std::size_t at = 0; at < row.cells.size(); ++at)
+      out << "    " << PadRight(columns[at].label, width) << "  "
+          << Printable(Shown(row.cells[at], columns[at].unit)) << "\n";
+  }
+}
 
 void WriteRows(const TableValues& table, std::ostream& out) {
   if (!table.present) return;
@@ -21,6 +36,7 @@ void WriteRows(const TableValues& table, std::ostream& out) {
     out << "  (none: " << table.remark << ")\n";
     return;
   }
+  if (table.table->columns.size() > kColumnsSideBySide) return WriteRowsOneByOne(table, out);
   std::vector<std::vector<std::string>> rows(1);
   for (const Fact& column : table.table->columns) rows[0].push_back(column.label);
   for (const RowValues& row : table.rows) {

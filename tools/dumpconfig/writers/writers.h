@@ -17,5 +17,8 @@ void WriteJson(const Model& model, const Judgement* judgement, std::ostream& out
 nlohmann::ordered_json ReportDocument(const Model& model, const Judgement* judgement);
 // Every setting the machine reports, name to value, as one line of compact JSON.
 void WriteFlat(const Model& model, std::ostream& out);
+// A value as that line writes it: numbers and booleans as themselves, versions and dates (ISO 8601
+// UTC) as texts, null for none.
+nlohmann::ordered_json FlatValue(const Value& value);
 
 }  // namespace dumpconfig
