@@ -67,6 +67,13 @@ class Browser:
     def run(self, script, *arguments):
         return self._call("POST", self._session + "/execute/sync", {"script": script, "args": list(arguments)})
 
+    def run_async(self, script, *arguments):
+        """Runs `script`, whose last argument is the callback it answers through."""
+        return self._call("POST", self._session + "/execute/async", {"script": script, "args": list(arguments)})
+
+    def resize(self, width, height):
+        self._call("POST", self._session + "/window/rect", {"width": width, "height": height})
+
     def find(self, css):
         found = self._call("POST", self._session + "/element", {"using": "css selector", "value": css})
         return next(iter(found.values()))

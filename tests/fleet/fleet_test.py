@@ -4,8 +4,10 @@ Python's CSV reader, promtool, a headless Chromium.
 
 Run by CTest with DUMPCONFIG (the program) and QOR_LOGS (where the page's screenshot goes)."""
 
+import base64
 import copy
 import csv
+import hashlib
 import io
 import json
 import os
@@ -22,6 +24,7 @@ from browser import Browser  # noqa: E402
 DUMPCONFIG = os.environ.get("DUMPCONFIG", "dumpconfig")
 LOGS = os.environ.get("QOR_LOGS", tempfile.gettempdir())
 GIB = 1 << 30
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core", "axe.min.js")
 
 # The workstations: settings of platform/sim/workstation_script.cpp, one machine each.
 WORKSTATIONS = {
@@ -45,7 +48,8 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 RULES = {"Rules": [
     {"SettingName": setting, "Operator": "GreaterEquals", "DataType": data_type, "Operand": operand,
      "MoreInfoUrl": "https://example.com/requirements",
-     "RemediationStrings": [{"Language": "en_US", "Title": setting, "Description": "{ActualValue} is too little"}]}
+     "RemediationStrings": [{"Language": "en_US", "Title": setting + ": {ActualValue} is too little",
+                             "Description": "{ActualValue} is too little"}]}
     for setting, data_type, operand in [("memory.physical_mib", "Double", "16384"),
                                         ("processor.count", "Int64", "8"),
                                         ("opengl.found", "Version", "4.5")]]}
@@ -272,7 +276,7 @@ class Fleet(unittest.TestCase):
         (labels, _), = samples["dumpconfig_info"]
         self.assertEqual([value for value in labels.values() if value == "odd-08"], ["odd-08"])
 
-    def test_page_sorts_filters_and_charts_in_a_browser(self):
+    def test_page_sorts_filters_explains_and_passes_the_accessibility_check(self):
         page = os.path.join(self.work, "fleet.html")
         self.merge("--requirements", self.rules, "--html", page, check_exit=1)
         browser = Browser()
@@ -281,27 +285,147 @@ class Fleet(unittest.TestCase):
             browser.open(url)
             self.assertEqual(browser.console(), [])
             self.assertEqual(browser.requests(url), [url])  # the page fetched nothing
-            shown = "return Array.from(document.querySelectorAll('#fleet tbody tr'))" \
-                    ".filter(r => !r.hidden).map(r => r.cells[%d].textContent)"
-            self.assertEqual(sorted(browser.run(shown % 0)), self.hosts)
             headers = browser.run("return Array.from(document.querySelectorAll('#fleet th')).map(h => h.textContent)")
+            self.assertEqual(headers[:4], ["host", "verdict", "rules failed", "generated"])
+            self.assertEqual(sorted(Column(browser, 0)), self.hosts)
+            self.assertEqual(Column(browser, 0, "td:first-child bdi"), Column(browser, 0))
+            # Each kind sorts both ways, and a machine without the value comes last either way.
             memory = headers.index("memory.physical_mib GreaterEquals 16384")
-            button = browser.find("#fleet th:nth-child(%d) button" % (memory + 1))
-            browser.click(button)
-            values = [float(text) for text in browser.run(shown % memory)]
-            self.assertEqual(values, sorted(values))
-            browser.click(button)
-            self.assertEqual([float(text) for text in browser.run(shown % memory)], sorted(values, reverse=True))
-            self.assertEqual(browser.run("return document.querySelectorAll('#chart .rule').length"), 3)
-            marks = "return document.querySelectorAll('#fleet td.%s').length"
-            self.assertEqual((browser.run(marks % "fail"), browser.run(marks % "missing")), (6, 1))
+            opengl = headers.index("opengl.found GreaterEquals 4.5")
+            for at, key in ((memory, float), (opengl, lambda text: [int(p) for p in text.split(".")]),
+                            (0, None)):
+                button = browser.find("#fleet th:nth-child(%d) button" % (at + 1))
+                for direction in ("ascending", "descending"):
+                    with self.subTest(column=headers[at], direction=direction):
+                        browser.click(button)
+                        texts = Column(browser, at)
+                        known = [text for text in texts if text != "not reported"]
+                        self.assertEqual(texts[len(known):], ["not reported"] * (len(texts) - len(known)))
+                        if key is not None:
+                            self.assertEqual(known, sorted(known, key=key, reverse=direction == "descending"))
+                        else:
+                            self.assertEqual(known, sorted(known, reverse=direction == "descending"))
+                        self.assertEqual(browser.run("return Array.from(document.querySelectorAll('#fleet th'))"
+                                                     ".map(h => h.getAttribute('aria-sort'))"),
+                                         [direction if i == at else None for i in range(len(headers))])
+            # The keyboard sorts too: Enter on a heading.
+            browser.type(browser.find("#fleet th:nth-child(3) button"), "\ue007")
+            self.assertEqual(Column(browser, 2), sorted(Column(browser, 2), key=int))
+            # Pass and fail read as a symbol beside the colour.
+            marks = browser.run("return ['pass', 'fail', 'missing'].map(m => Array.from("
+                                "document.querySelectorAll('#fleet td.' + m)).map(td => "
+                                "getComputedStyle(td, '::before').content))")
+            self.assertEqual([len(found) for found in marks], [14, 9, 1])
+            self.assertTrue(all(content.startswith('"\u2713') for content in marks[0]), marks[0])
+            self.assertTrue(all(content.startswith('"\u2717') for content in marks[1]), marks[1])
+            self.assertEqual(browser.run("return Array.from(document.querySelectorAll('#chart .rule .count'))"
+                                         ".map(c => c.textContent)"), ["3 of 6 pass", "4 of 6 pass", "4 of 6 pass"])
+            self.assertEqual(browser.run("return Array.from(document.querySelectorAll('#skipped-view tbody tr'))"
+                                         ".map(r => r.cells[1].textContent).sort()"),
+                             ["another schema", "not JSON", "torn"])
+            # "fail" finds the failing machines, and each tells why: its failed rules' remediation
+            # titles, linked to their pages.
+            search = browser.find("#filter")
+            browser.type(search, "fail")
+            self.assertEqual(sorted(Column(browser, 0)), ["lab-05", "office-03", "old-04"])
+            browser.click(browser.find("#fleet button.why"))
+            self.assertEqual(browser.run("return document.activeElement.textContent"), "Why lab-05 fails")
+            self.assertEqual(browser.run("return Array.from(document.querySelectorAll('#reasons li a'))"
+                                         ".map(a => [a.textContent, a.href, a.lang])"),
+                             [["memory.physical_mib: 12288.000 is too little", "https://example.com/requirements",
+                               "en-US"]])
+            browser.clear(search)
+            self.assertEqual(len(Column(browser, 0)), 6)
+            violations = Axe(browser)
+            self.assertEqual(violations, [])
             os.makedirs(LOGS, exist_ok=True)
             browser.screenshot(os.path.join(LOGS, "fleet-page.png"))
-            search = browser.find("#filter")
-            browser.type(search, "cad-")
-            self.assertEqual(sorted(browser.run(shown % 0)), ["cad-01", "cad-02"])
-            browser.clear(search)
-            self.assertEqual(len(browser.run(shown % 0)), 6)
+            # A 1400 px window and a phone: the page never scrolls sideways, the table does, its
+            # host column staying in sight, and the chart fits.
+            for width, height in ((1400, 900), (390, 844)):
+                with self.subTest(width=width):
+                    browser.resize(width, height)
+                    fits = browser.run(
+                        "var s = document.querySelector('.scroll'); s.scrollLeft = s.scrollWidth;"
+                        "var host = document.querySelector('#fleet tbody tr:not(.spacer) td');"
+                        "return [document.documentElement.scrollWidth <= innerWidth,"
+                        " document.getElementById('chart').getBoundingClientRect().right <= innerWidth,"
+                        " Math.abs(host.getBoundingClientRect().left - s.getBoundingClientRect().left) < 2];")
+                    self.assertEqual(fits, [True, True, True])
+            browser.screenshot(os.path.join(LOGS, "fleet-page-phone.png"))
+            self.assertEqual(Axe(browser), [])
+        finally:
+            browser.close()
+
+    def test_page_draws_only_what_is_seen_and_runs_no_script_of_a_report(self):
+        folder = os.path.join(self.work, "many")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(self.share, "cad-01.json"), encoding="utf-8") as report:
+            model = json.load(report)
+        environment = dict(os.environ, QORSIM_WORKSTATION=os.path.join(self.work, "cad-01.txt"))
+        skipped = json.loads(run("--json", "--skip", "network,display_driver", environment=environment,
+                                 check_exit=0)[1])
+        hostile = '</script><script>window.injected = 1</script><img src=x onerror="window.injected = 2">&amp;'
+        spoofed = "ws-\u202eexe.1"
+        count = 600
+        machines = [("ws-%d" % i, model) for i in range(1, count + 1)]
+        machines += [("ws-skip", skipped), (hostile, model), (spoofed, model)]
+        for i, (host, document) in enumerate(machines):
+            document["report"]["host"] = document["system"]["host_name"] = host
+            with open(os.path.join(folder, "%05d.json" % i), "w", encoding="utf-8") as out:
+                json.dump(document, out, ensure_ascii=False)
+        page = os.path.join(self.work, "many.html")
+        run("merge", folder, "--html", page, check_exit=0)
+        with open(page, encoding="utf-8") as written:
+            html = written.read()
+        # The policy names the page's one script by its digest and allows no other.
+        policy = re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"', html).group(1)
+        directives = dict(d.strip().split(" ", 1) for d in policy.split(";"))
+        script = html.rsplit("<script>", 1)[1].split("</script>", 1)[0]
+        self.assertEqual(directives["script-src"], "'sha256-%s'" % base64.b64encode(
+            hashlib.sha256(script.encode()).digest()).decode())
+        self.assertEqual(directives["default-src"], "'none'")
+        # The same page as if its escaping had slipped: the report's markup reaches the document.
+        unescaped = os.path.join(self.work, "unescaped.html")
+        with open(unescaped, "w", encoding="utf-8") as out:
+            out.write(html.replace("\\u003c", "<").replace("\\u003e", ">").replace("\\u0026", "&")
+                      .replace('\\"', '"'))
+        browser = Browser()
+        try:
+            browser.open("file://" + unescaped)
+            self.assertEqual(browser.run("return [document.querySelectorAll('img[src=x]').length > 0, "
+                                         "window.injected]"), [True, None])
+            self.assertTrue(any("Content Security Policy" in entry["message"] for entry in browser.console()))
+            browser.open("file://" + page)
+            self.assertEqual(browser.console(), [])
+            drawn = "return document.querySelectorAll('#fleet tbody tr:not(.spacer)').length"
+            self.assertLess(browser.run(drawn), 200)
+            self.assertEqual(browser.run("return document.getElementById('fleet').getAttribute('aria-rowcount')"),
+                             str(len(machines) + 1))
+            # Hosts in the order people read them; scrolled to the end, the last ones are drawn.
+            headers = browser.run("return Array.from(document.querySelectorAll('#fleet th')).map(h => h.textContent)")
+            browser.click(browser.find("#fleet th:nth-child(1) button"))
+            self.assertEqual(Column(browser, 0)[:11], [hostile] + ["ws-%d" % i for i in range(1, 11)])
+            index, cells = LastRow(browser)
+            self.assertEqual((index, cells[0]), (str(len(machines) + 1), "ws-skip"))
+            for setting in ("display_driver.date", "network.address_found"):
+                button = browser.find("#fleet th:nth-child(%d) button" % (headers.index(setting) + 1))
+                for direction in ("ascending", "descending"):
+                    with self.subTest(setting=setting, direction=direction):
+                        browser.click(button)
+                        _, cells = LastRow(browser)
+                        self.assertEqual((cells[0], cells[headers.index(setting)]), ("ws-skip", "not reported"))
+            self.assertLess(browser.run(drawn), 200)
+            # Texts exact, isolated so that direction characters reorder nothing beside them.
+            browser.type(browser.find("#filter"), "exe")
+            self.assertEqual(browser.run(
+                "var bdi = document.querySelector('#fleet tbody tr:not(.spacer) td bdi');"
+                "return [bdi.textContent, getComputedStyle(bdi).unicodeBidi, bdi.title]"),
+                [spoofed, "isolate", "holds invisible or direction characters: U+202E"])
+            browser.clear(browser.find("#filter"))
+            browser.type(browser.find("#filter"), "onerror")
+            self.assertEqual(Column(browser, 0), [hostile])
+            self.assertIsNone(browser.run("return window.injected"))
         finally:
             browser.close()
 
@@ -318,6 +442,31 @@ class Fleet(unittest.TestCase):
                 self.assertIn(target.replace("{host}", "cad-01"), err)
         with open(report, encoding="utf-8") as after:
             self.assertEqual(after.read(), before)
+
+
+def Column(browser, at, cells="td"):
+    """The texts of a column in the rows drawn, in their order."""
+    return browser.run("return Array.from(document.querySelectorAll('#fleet tbody tr:not(.spacer)'))"
+                       ".map(r => r.querySelectorAll(':scope > td')[%d].textContent)" % at) if cells == "td" else \
+        browser.run("return Array.from(document.querySelectorAll('#fleet tbody tr:not(.spacer) %s'))"
+                    ".map(c => c.textContent)" % cells)
+
+
+def LastRow(browser):
+    """The table scrolled to its end: the last row's aria-rowindex and its cells' texts."""
+    return browser.run_async(
+        "var done = arguments[0], s = document.querySelector('.scroll'); s.scrollTop = s.scrollHeight;"
+        "requestAnimationFrame(() => requestAnimationFrame(() => {"
+        " var rows = document.querySelectorAll('#fleet tbody tr:not(.spacer)'), row = rows[rows.length - 1];"
+        " done([row.getAttribute('aria-rowindex'), Array.from(row.cells).map(c => c.textContent)]); }));")
+
+
+def Axe(browser):
+    """The accessibility checker's violations on the page as it is now, each as its rule and where."""
+    with open(AXE, encoding="utf-8") as source:
+        checker = source.read()
+    return browser.run_async(checker + ";\naxe.run(document, {resultTypes: ['violations']}).then(r => arguments[0]("
+                             "r.violations.map(v => v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', '))));")
 
 
 def Typed(cell, like):

@@ -9,6 +9,7 @@ import csv
 import io
 import json
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -17,7 +18,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser  # noqa: E402
-from fleet_test import LOGS, run  # noqa: E402
+from fleet_test import LOGS, Axe, run  # noqa: E402
 
 GIB = 1 << 30
 BASE = {
@@ -183,39 +184,67 @@ class History(unittest.TestCase):
 
     def test_page_shows_the_changes_sorted_and_filtered_in_a_browser(self):
         page = os.path.join(self.work, "history.html")
-        run("merge", self.share, "--since", self.since, "--html", page, check_exit=0)
-        expected = len(self.merged_changes("--since", self.since))
+        run("merge", self.share, "--since", self.since, "--requirements", self.rules, "--html", page, check_exit=1)
+        expected = self.merged_changes("--since", self.since, "--requirements", self.rules, check_exit=1)
         browser = Browser()
         try:
             url = "file://" + page
             browser.open(url)
             self.assertEqual(browser.console(), [])
-            shown = "return Array.from(document.querySelectorAll('#changes tbody tr'))" \
-                    ".filter(r => !r.hidden).map(r => r.cells[%d].textContent)"
-            self.assertEqual(len(browser.run(shown % 0)), expected)
-            marked = "return Array.from(document.querySelectorAll('#fleet td.changed'))" \
-                     ".map(c => c.parentNode.cells[0].textContent).sort()"
-            self.assertEqual(browser.run(marked), ["cad-01", "cad-02"])
-            button = browser.find("#changes th:nth-child(2) button")
-            browser.click(button)
-            settings = browser.run(shown % 1)
-            self.assertEqual(settings, sorted(settings, key=str.lower))
-            browser.click(button)
-            self.assertEqual(browser.run(shown % 1), list(reversed(settings)))
+            self.assertEqual(browser.requests(url), [url])
+            rows = "return Array.from(document.querySelectorAll('#%s tbody tr:not(.spacer)'))" \
+                   ".map(r => Array.from(r.cells).map(c => c.textContent))"
+            self.assertEqual(sorted((row[0], row[1]) for row in browser.run(rows % "changes")), sorted(expected))
+            self.assertIn(["cad-01", RULE, "verdict", "pass", "FAIL", self.generated["cad-01"][2]],
+                          browser.run(rows % "changes"))
+            # The machines that changed are marked, and the machines' table counts their changes.
+            headers = browser.run("return Array.from(document.querySelectorAll('#fleet th')).map(h => h.textContent)")
+            self.assertEqual(headers[-1], "changes")
+            counts = {row[0]: row[-1] for row in browser.run(rows % "fleet")}
+            self.assertEqual(counts, {host: str(sum(1 for changed, _ in expected if changed == host)) for host in BASE})
+            self.assertEqual(browser.run("return Array.from(document.querySelectorAll('#fleet td.changed'))"
+                                         ".map(c => c.parentNode.cells[0].textContent).sort()"), ["cad-01", "cad-02"])
+            # Each column of the changes sorts both ways, those without a value last either way.
+            change_headers = browser.run("return Array.from(document.querySelectorAll('#changes th'))"
+                                         ".map(h => h.textContent)")
+            self.assertEqual(change_headers, ["host", "setting", "change", "before", "after", "when"])
+            for at in range(len(change_headers)):
+                button = browser.find("#changes th:nth-child(%d) button" % (at + 1))
+                for direction in ("ascending", "descending"):
+                    with self.subTest(column=change_headers[at], direction=direction):
+                        browser.click(button)
+                        texts = [row[at] for row in browser.run(rows % "changes")]
+                        known = [text for text in texts if text != ""]
+                        self.assertEqual(texts[len(known):], [""] * (len(texts) - len(known)))
+                        self.assertEqual([text.lower() for text in known],
+                                         sorted((text.lower() for text in known), key=NaturalKey,
+                                                reverse=direction == "descending"))
+                        self.assertEqual(browser.run("return Array.from(document.querySelectorAll('#changes th'))"
+                                                     ".map(h => h.getAttribute('aria-sort'))"),
+                                         [direction if i == at else None for i in range(len(change_headers))])
+            self.assertEqual(Axe(browser), [])
             os.makedirs(LOGS, exist_ok=True)
             browser.screenshot(os.path.join(LOGS, "history-page.png"))
-            search = browser.find("#changes-filter")
-            browser.type(search, "mfc42u")
-            self.assertEqual(set(browser.run(shown % 0)), {"cad-02"})
-            self.assertTrue(all("mfc42u" in setting for setting in browser.run(shown % 1)))
+            browser.type(browser.find("#changes-filter"), "mfc42u")
+            found = browser.run(rows % "changes")
+            self.assertEqual({row[0] for row in found}, {"cad-02"})
+            self.assertEqual(len(found), len([setting for _, setting in expected if "mfc42u" in setting]))
+            self.assertTrue(all("mfc42u" in row[1] for row in found))
             self.assertEqual(browser.run("return document.getElementById('changes-shown').textContent"),
-                             "%d of %d changes shown" % (len(browser.run(shown % 0)), expected))
+                             "%d of %d changes shown" % (len(found), len(expected)))
             # The machines' table keeps its own filter.
-            self.assertEqual(len(browser.run("return Array.from(document.querySelectorAll('#fleet tbody tr'))"
-                                             ".filter(r => !r.hidden)")), 3)
+            self.assertEqual(len(browser.run(rows % "fleet")), 3)
+            browser.type(browser.find("#filter"), "cad-01")
+            self.assertEqual([row[0] for row in browser.run(rows % "fleet")], ["cad-01"])
+            self.assertEqual(len(browser.run(rows % "changes")), len(found))
+            self.assertEqual(Axe(browser), [])
         finally:
             browser.close()
 
+
+def NaturalKey(text):
+    """Text as the page sorts it: runs of digits by their value."""
+    return [(0, int(part), "") if part.isdigit() else (1, 0, part) for part in re.split(r"(\d+)", text) if part]
 
 if __name__ == "__main__":
     unittest.main()

@@ -10,6 +10,7 @@
 
 #include "tools/dumpconfig/fleet/columns.h"
 #include "tools/dumpconfig/fleet/csv.h"
+#include "tools/dumpconfig/fleet/digest.h"
 #include "tools/dumpconfig/fleet/fleet_writers.h"
 #include "tools/dumpconfig/fleet/html_page.h"
 #include "tools/dumpconfig/fleet/prometheus.h"
@@ -116,16 +117,71 @@ TEST(FleetHtml, MachineTextsCannotBecomeMarkup) {
             "&lt;script&gt;a&amp;b&lt;/script&gt;&quot;&#39;");
   dumpconfig::FleetPage page;
   page.title = "</title><script>alert(1)</script>";
-  page.columns = {{"host", dumpconfig::FleetPage::Kind::Text}};
-  page.rows = {{{"<img src=x onerror=alert(1)>", dumpconfig::FleetPage::Mark::None}}};
-  page.rules = {{"<b>rule</b>", 1, 2}};
+  page.notes = {"<b>note</b>"};
+  page.columns.emplace_back("</script><script>alert(1)</script>", dumpconfig::FleetPage::Kind::Text);
+  page.columns[0].Add({"</script><img src=x onerror=alert(1)>"});
+  page.rules = {{"<b>rule</b>", "<!--", "en-US", 1, 2}};
+  page.skipped = {{"<p>.json", "torn", "\"\\\x01"}};
   std::ostringstream out;
   dumpconfig::WriteHtmlPage(out, page);
   const std::string html = out.str();
-  EXPECT_EQ(html.find("<script>alert"), std::string::npos);
-  EXPECT_EQ(html.find("<img"), std::string::npos);
-  EXPECT_EQ(html.find("<b>"), std::string::npos);
-  EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
+  for (const char* markup : {"<script>alert", "<img", "<b>", "<p>.json", "<!--", "\x01"}) {
+    SCOPED_TRACE(markup);
+    EXPECT_EQ(html.find(markup), std::string::npos);
+  }
+  // The data block and the page's script are the only scripts, and only that script may run.
+  std::size_t ends = 0;
+  for (std::size_t at = 0; (at = html.find("</script>", at)) != std::string::npos; ++at) ++ends;
+  EXPECT_EQ(ends, 2u);
+  EXPECT_NE(html.find("default-src 'none'; script-src 'sha256-"), std::string::npos);
+  EXPECT_EQ(html.find("unsafe-inline"), std::string::npos);
+  EXPECT_NE(html.find(R"("\"\\\u0001")"), std::string::npos);
+}
+
+TEST(FleetHtml, AColumnHoldsEachDistinctCellOnce) {
+  using Mark = dumpconfig::FleetPage::Mark;
+  dumpconfig::FleetPage::Column column("memory", dumpconfig::FleetPage::Kind::Number, 0);
+  for (const dumpconfig::FleetPage::Cell& cell : {dumpconfig::FleetPage::Cell{"8", Mark::Pass},
+                                                  {"8", Mark::Pass},
+                                                  {"", Mark::Pass},
+                                                  {std::nullopt, Mark::Pass},
+                                                  {"8", Mark::Fail, "Add memory"},
+                                                  {"8", Mark::Fail},
+                                                  {std::nullopt, Mark::NotReported},
+                                                  {"8", Mark::Pass}})
+    column.Add(cell);
+  EXPECT_EQ(column.cells, (std::vector<std::uint32_t>{0, 0, 1, 2, 3, 4, 5, 0}));
+  ASSERT_EQ(column.values.size(), 6u);
+  EXPECT_EQ(column.values[3].why, "Add memory");
+}
+
+TEST(Digest, Sha256AndBase64OfKnownTexts) {
+  // Lengths either side of the padding's boundaries: the tail fits in one block below 56 bytes.
+  const struct {
+    std::string text;
+    const char* digest;
+  } cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {std::string(55, 'a'), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(64, 'a'), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
+      {std::string(119, 'a'), "31eba51c313a5c08226adf18d4a359cfdfd8d2e816b13f4af952f7ea6584dcfb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    std::string hex;
+    for (std::uint8_t byte : dumpconfig::Sha256(c.text)) {
+      hex += "0123456789abcdef"[byte >> 4];
+      hex += "0123456789abcdef"[byte & 15];
+    }
+    EXPECT_EQ(hex, c.digest);
+  }
+  const auto* foo = reinterpret_cast<const std::uint8_t*>("foo");
+  EXPECT_EQ(dumpconfig::Base64(foo, 1) + dumpconfig::Base64(foo, 2) + dumpconfig::Base64(foo, 3),
+            "Zg==Zm8=Zm9v");
+  EXPECT_EQ(dumpconfig::HashSource("abc"), "'sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0='");
 }
 
 }  // namespace

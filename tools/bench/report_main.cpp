@@ -2,7 +2,7 @@
 // bench_processes and of the two flavours of bench_inprocess, prints the table with the ratios
 // against their goals and writes everything, with the machine's core count and the date, as one
 // JSON document. When that file is there already, its figures are shown beside the new ones.
-// Usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json MERGE_NATIVE.json
+// Usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json MERGE_NATIVE.json PAGE.json
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -30,6 +30,18 @@ constexpr double kMergeSecondsGoal = 5, kMergeFloorGoal = 1.2, kMergeGrowthGoal 
 constexpr const char* kMergeSizes[] = {"1000", "10000", "100000"};
 // A history of 10,000 hosts, 10 reports each, merged with --changes.
 constexpr double kHistorySecondsGoal = 30, kHistoryMemoryGoalMb = 300;
+// The fleet page in the browser: loaded (DOMContentLoaded) in under 0.5 s for 1,000 machines,
+// 1.5 s for 10,000 and 5 s for 100,000; for 10,000 a sort redrawn in under 0.3 s, the filter
+// in under 0.1 s.
+constexpr struct {
+  const char* size;
+  const char* figure;
+  double goalMs;
+} kPageGoals[] = {{"1000", "load", 500},
+                  {"10000", "load", 1500},
+                  {"100000", "load", 5000},
+                  {"10000", "sort", 300},
+                  {"10000", "filter", 100}};
 
 Json Read(const std::string& path) {
   std::ifstream in(path);
@@ -246,20 +258,42 @@ Json Merge(const char* flavour, const char* key, const Json& measured, const Jso
   return merge;
 }
 
+// The fleet page of 1,000 to 100,000 machines in headless Chromium (page_bench.py): its load, a
+// sort and the filter against their goals.
+Json Page(const Json& page, const Json& previous) {
+  std::printf("The fleet page (merge --html) in headless Chromium, copies of one stored report\n");
+  std::printf("  %-18s %9s %9s %9s %9s %9s %8s %5s\n", "median ms", "load", "sort", "sort max", "filter",
+              "filt. max", "page MB", "rows");
+  for (const auto& [size, figures] : page.items())
+    std::printf("  %-18s %9.1f %9.1f %9.1f %9.1f %9.1f %8.1f %5d%s\n", (size + " machines").c_str(),
+                Median(figures["load"]), Median(figures["sort"]), figures["sort"].value("max_ms", 0.0),
+                Median(figures["filter"]), figures["filter"].value("max_ms", 0.0),
+                figures.value("page_mb", 0.0), figures.value("rows_drawn", 0),
+                Was(previous, Json::json_pointer("/page/" + size + "/load/median_ms"), "%.1f").c_str());
+  for (const auto& goal : kPageGoals) {
+    const double ms = page.contains(goal.size) ? Median(page[goal.size][goal.figure]) : 0;
+    std::printf("  %-6s %6s machines %8.1f ms  goal < %.0f ms: %s\n", goal.figure, goal.size, ms, goal.goalMs,
+                ms > 0 && ms < goal.goalMs ? "met" : "MISSED");
+  }
+  std::printf("\n");
+  return page;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
+  if (argc != 8) {
     std::cerr
-        << "usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json MERGE_NATIVE.json\n";
+        << "usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json MERGE_NATIVE.json "
+           "PAGE.json\n";
     return 2;
   }
   const std::string out = argv[1];
   Json previous = Read(out);
   Json processes = Read(argv[2]), windows = Read(argv[3]), native = Read(argv[4]), merge = Read(argv[5]),
-       mergeNative = Read(argv[6]);
+       mergeNative = Read(argv[6]), page = Read(argv[7]);
   if (!processes.is_object() || !windows.is_object() || !native.is_object() || !merge.is_object() ||
-      !mergeNative.is_object()) {
+      !mergeNative.is_object() || !page.is_object()) {
     std::cerr << "bench_report: a run's figures are missing or unreadable\n";
     return 1;
   }
@@ -277,6 +311,7 @@ int main(int argc, char** argv) {
       {"native", InProcess("native build over the simulated machine", "native", native, previous)}};
   document["merge"] = Merge("under Wine", "merge", merge, previous);
   document["merge_native"] = Merge("natively", "merge_native", mergeNative, previous);
+  document["page"] = Page(page, previous);
   std::ofstream(out) << document.dump(2) << "\n";
   std::printf("written to %s\n", out.c_str());
   return 0;

@@ -1,5 +1,6 @@
 #include "tools/dumpconfig/fleet/merge.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -28,11 +29,12 @@ using Json = nlohmann::ordered_json;
 // a fleet of thousands fits in little memory.
 struct Machine {
   std::string path;
-  PackedFields fields;             // host, report time, the fixed settings, each rule's outcome
-  std::vector<Outcome> outcomes;   // each rule's
-  std::vector<std::string> found;  // the value each rule found, or "not reported"
-  std::vector<std::string> why;    // why each rule not reported is so, empty for the others
-  std::vector<Change> changes;     // with --changes: since the report it is compared with
+  PackedFields fields;              // host, report time, the fixed settings, each rule's outcome
+  std::vector<Outcome> outcomes;    // each rule's
+  std::vector<std::string> found;   // the value each rule found, or "not reported"
+  std::vector<std::string> why;     // why each rule not reported is so, empty for the others
+  std::vector<std::string> titles;  // each failed rule's remediation title
+  std::vector<Change> changes;      // with --changes: since the report it is compared with
 };
 
 }  // namespace
@@ -286,54 +288,77 @@ FleetPage::Mark MarkOf(Outcome outcome) {
   return outcome == Outcome::Fail ? FleetPage::Mark::Fail : FleetPage::Mark::NotReported;
 }
 
-// Machines by settings, or with rules machines by rules, each cell the value found.
+std::optional<std::string> Reported(const std::string& text) {
+  return text.empty() ? std::nullopt : std::optional<std::string>(text);
+}
+
+// Machines by settings, or with rules machines by rules: their verdict, how many rules each
+// fails, and per rule the value found and the remediation's title where it fails.
 FleetPage Page(const FleetView& view) {
+  using Kind = FleetPage::Kind;
+  using Mark = FleetPage::Mark;
   FleetPage page;
   page.title = std::to_string(view.machines.size()) + (view.machines.size() == 1 ? " machine" : " machines");
   if (view.rules) page.title += " judged against " + view.rules->path;
   page.notes.push_back(ReadLine(view));
-  page.columns = {{"host", FleetPage::Kind::Text}, {"generated", FleetPage::Kind::Text}};
+  for (const SkippedFile& file : view.read.skipped)
+    page.skipped.push_back({file.path, SkipReasonName(file.reason), file.detail});
+  page.columns.emplace_back("host", Kind::Text);
+  if (view.rules) {
+    page.columns.emplace_back("verdict", Kind::Text, std::nullopt, true);
+    page.columns.emplace_back("rules failed", Kind::Number);
+  }
+  page.columns.emplace_back("generated", Kind::Text);
   if (view.rules) {
     for (std::size_t at = 0; at < view.rules->rules.size(); ++at) {
       const Rule& rule = view.rules->rules[at];
-      page.columns.push_back({RuleLabel(rule), KindOf(rule.type)});
-      page.rules.push_back(
-          {RuleLabel(rule), view.machines.size() - view.counts[at].failed, view.machines.size()});
+      std::string language = ChooseRemediation(rule, view.language).language;
+      std::replace(language.begin(), language.end(), '_', '-');
+      page.columns.emplace_back(RuleLabel(rule), KindOf(rule.type), at);
+      page.rules.push_back({RuleLabel(rule), rule.moreInfoUrl, std::move(language),
+                            view.machines.size() - view.counts[at].failed, view.machines.size()});
     }
   } else {
     for (const Column& column : FixedColumns())
-      page.columns.push_back({column.name, KindOf(column.fact->type)});
+      page.columns.emplace_back(column.name, KindOf(column.fact->type));
   }
+  if (view.changes) page.columns.emplace_back("changes", Kind::Number);
   for (const Machine& machine : view.machines) {
-    std::vector<FleetPage::Cell> row = {{machine.fields[kHostField].text},
-                                        {machine.fields[kGeneratedField].text}};
+    auto column = page.columns.begin();
+    (column++)->Add({machine.fields[kHostField].text});
+    if (view.rules) {
+      std::size_t failed = 0;
+      for (Outcome outcome : machine.outcomes) failed += outcome != Outcome::Pass;
+      (column++)->Add({failed == 0 ? "pass" : "fail", failed == 0 ? Mark::Pass : Mark::Fail});
+      (column++)->Add({std::to_string(failed)});
+    }
+    (column++)->Add({machine.fields[kGeneratedField].text});
     if (view.rules) {
       for (std::size_t at = 0; at < machine.outcomes.size(); ++at)
-        row.push_back({machine.found[at], MarkOf(machine.outcomes[at])});
+        (column++)->Add({machine.outcomes[at] == Outcome::NotReported
+                             ? std::nullopt
+                             : std::optional<std::string>(machine.found[at]),
+                         MarkOf(machine.outcomes[at]), machine.titles[at]});
     } else {
       for (std::size_t at = kFirstSettingField; at < kFirstSettingField + FixedColumns().size(); ++at)
-        row.push_back({CellShown(machine.fields[at])});
+        (column++)->Add({Reported(machine.fields[at].text)});
     }
     if (view.changes)
-      row.push_back({std::to_string(machine.changes.size()),
-                     machine.changes.empty() ? FleetPage::Mark::None : FleetPage::Mark::Changed});
-    page.rows.push_back(std::move(row));
+      (column++)->Add(
+          {std::to_string(machine.changes.size()), machine.changes.empty() ? Mark::None : Mark::Changed});
   }
   if (!view.changes) return page;
-  page.columns.push_back({"changes", FleetPage::Kind::Number});
   page.notes.push_back("Changes: " + ChangedLine(view));
-  page.changesShown = true;
-  page.changeColumns = {{"host", FleetPage::Kind::Text},   {"setting", FleetPage::Kind::Text},
-                        {"change", FleetPage::Kind::Text}, {"before", FleetPage::Kind::Text},
-                        {"after", FleetPage::Kind::Text},  {"when", FleetPage::Kind::Text}};
+  for (const char* name : {"host", "setting", "change", "before", "after", "when"})
+    page.changes.emplace_back(name, Kind::Text);
   for (const Machine& machine : view.machines)
-    for (const Change& change : machine.changes)
-      page.changes.push_back({{machine.fields[kHostField].text},
-                              {change.setting},
-                              {ChangeKindName(change.kind)},
-                              {ShownSide(change, change.before)},
-                              {ShownSide(change, change.after)},
-                              {machine.fields[kGeneratedField].text}});
+    for (const Change& change : machine.changes) {
+      auto column = page.changes.begin();
+      for (std::string text : {machine.fields[kHostField].text, change.setting,
+                               std::string(ChangeKindName(change.kind)), ShownSide(change, change.before),
+                               ShownSide(change, change.after), machine.fields[kGeneratedField].text})
+        (column++)->Add({std::move(text)});
+    }
   return page;
 }
 
@@ -374,12 +399,14 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
         machine.outcomes.clear();
         machine.found.clear();
         machine.why.clear();
+        machine.titles.clear();
         if (judgement)
           for (const Verdict& verdict : judgement->verdicts) {
             machine.outcomes.push_back(verdict.outcome);
             machine.why.push_back(IsAbsent(verdict.found.value) ? verdict.found.remark : "");
             machine.found.push_back(IsAbsent(verdict.found.value) ? OutcomeName(Outcome::NotReported)
                                                                   : Plain(verdict.found.value));
+            machine.titles.push_back(verdict.title);
           }
       },
       compare);

@@ -89,5 +89,7 @@ struct Judgement {
 // Judges every rule against the model; remediation texts in `language` ("de_DE", "de-DE" or
 // "de"): the language with its country, then the language alone, then en_US.
 Judgement Judge(const RulesFile& rules, const Model& model, const std::string& language);
+// The rule's remediation that Judge chooses for `language`.
+const Remediation& ChooseRemediation(const Rule& rule, const std::string& language);
 
 }  // namespace dumpconfig

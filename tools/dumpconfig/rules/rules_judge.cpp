@@ -134,6 +134,10 @@ Reading Found(const std::map<std::string, const Reading*>& settings, const Model
 
 }  // namespace
 
+const Remediation& ChooseRemediation(const Rule& rule, const std::string& language) {
+  return Choose(rule, language);
+}
+
 Judgement Judge(const RulesFile& rules, const Model& model, const std::string& language) {
   std::map<std::string, const Reading*> settings;
   for (const Setting& setting : Settings(model)) settings[setting.name] = setting.reading;
