@@ -127,6 +127,22 @@ TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
             "schema 99, this dumpconfig reads schema " + std::to_string(dumpconfig::kSchema));
 }
 
+// The walk lists each folder once: a link to a report counts as the report, a link to a folder is
+// never walked into (one to its own parent would never end), one that names nothing is no file.
+TEST_F(FleetReader, LinksToReportsCountLinksToFoldersAreNotWalked) {
+  const std::string ws2 = Put("b.json", Report("ws2", "2026-01-01T00:00:00Z", Memory(2)));
+  Put("sub/a.json", Report("ws1", "2026-01-01T00:00:00Z", Memory(1)));
+  fs::create_symlink(ws2, _Folder / "sub" / "link.json");
+  fs::create_directory_symlink(_Folder, _Folder / "sub" / "loop");
+  fs::create_symlink(_Folder / "nowhere.json", _Folder / "dangling.json");
+
+  const dumpconfig::FleetRead read = Read({_Folder.string()});
+
+  EXPECT_EQ(read.machines, 2u);
+  EXPECT_EQ(read.superseded, 1u);  // ws2 through its link
+  EXPECT_TRUE(read.skipped.empty());
+}
+
 // A stored fact of another type than its declaration is no report of this dumpconfig.
 TEST_F(FleetReader, FactsOfAnotherTypeAreNamed) {
   const struct {

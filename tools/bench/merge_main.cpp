@@ -1,9 +1,13 @@
 // bench_merge: dumpconfig.exe merge over folders of stored reports, each run a whole process
-// started with CreateProcessW, its output going to NUL: 1,000 and 10,000 reports made from one
-// report of this machine, every copy a host of its own; then histories of 1,000 and 10,000 hosts
-// of 10 runs each (10,000 and 100,000 reports, a figure changed in every run) merged with
-// --changes. Writes the figures as one JSON document to stdout: for each size the time and the
-// merge's peak working set, and the ratio of the times.
+// started with CreateProcessW, its output going to NUL: over FOLDER's 1000, 10000 and 100000,
+// folders of copies of one report of this machine, every copy a host of its own (merge_native.py
+// makes them: Wine creates a file in a folder of thousands slowly). Beside it, round by round, its
+// floor (bench_merge_floor.exe: the folder walked and each report read whole) and the floor's
+// steps, walking only and opening without reading, which tell where the file calls' time goes.
+// Then histories of 1,000 and 10,000 hosts of 10 runs each (10,000 and 100,000 reports, a figure
+// changed in every run) merged with --changes. Writes the figures as one JSON document to stdout:
+// for each size the time and the merge's peak working set, the floor's steps and merge / floor;
+// and how the times grow.
 // Usage: bench_merge.exe REPORT.json FOLDER [--reps N] [--budget S]
 #include <filesystem>
 #include <fstream>
@@ -20,7 +24,9 @@
 
 namespace {
 
-constexpr int kSizes[] = {1000, 10000};
+constexpr int kSizes[] = {1000, 10000, 100000};
+// The floor's steps, each a process of its own.
+const char* const kFloorSteps[] = {"read", "open", "walk"};
 constexpr int kHistoryHosts[] = {1000, 10000};
 constexpr int kRuns = 10;
 
@@ -31,23 +37,6 @@ std::wstring OwnDirectory() {
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring directory = path;
   return directory.substr(0, directory.find_last_of(L'\\') + 1);
-}
-
-// Copies of the report, each under a host name and a report time of its own.
-bool MakeFleet(const bench::Json& report, const std::string& folder, int size) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  bench::Json copy = report;
-  for (int at = 0; at < size; ++at) {
-    char host[32];
-    std::snprintf(host, sizeof(host), "bench-%05d", at);
-    copy["report"]["host"] = host;
-    copy["report"]["generated"] = "2026-01-01T00:00:00Z";
-    std::ofstream out(folder + "\\" + host + ".json", std::ios::binary);
-    out << copy.dump(2) << "\n";
-    if (!out) return false;
-  }
-  return true;
 }
 
 // Each host's reports in a folder of its own, one a run, a day apart, the paging file a MiB
@@ -123,30 +112,41 @@ int main(int argc, char** argv) {
   const std::wstring dumpconfig = L"\"" + OwnDirectory() + L"dumpconfig.exe\"";
 
   bench::Json figures = bench::Json::object();
-  double medians[2] = {};
-  for (int index = 0; index < 2; ++index) {
+  double medians[3] = {};
+  for (int index = 0; index < 3; ++index) {
     const int size = kSizes[index];
     const std::string fleet = folder + "\\" + std::to_string(size);
-    if (!MakeFleet(report, fleet, size)) {
-      std::cerr << "bench_merge: cannot write the reports into " << fleet << "\n";
-      return 1;
-    }
     const std::wstring command = dumpconfig + L" merge \"" + Wide(fleet) + L"\" --format csv";
     std::size_t peak = 0, highest = 0;
     if (long code = RunMeasured(command, peak); code != 0) {
       std::cerr << "bench_merge: dumpconfig.exe merge ended with " << code << "\n";
       return 1;
     }
-    std::vector<bench::Stats> stats = bench::Measure(*plan, {{[&] {
+    std::vector<bench::Subject> subjects = {{[&] {
       RunMeasured(command, peak);
       highest = std::max(highest, peak);
-    }}});
+    }}};
+    for (const char* step : kFloorSteps) {
+      const std::wstring floor =
+          L"\"" + OwnDirectory() + L"bench_merge_floor.exe\" \"" + Wide(fleet) + L"\" " + Wide(step);
+      subjects.push_back({[floor] {
+        std::size_t unused = 0;
+        RunMeasured(floor, unused);
+      }});
+    }
+    // A run of 100,000 takes long enough that two repetitions after the checked one tell its time.
+    const bench::Plan sized = size > 10000 ? bench::Plan{0, 2, 2, 0.0} : *plan;
+    std::vector<bench::Stats> stats = bench::Measure(sized, subjects);
     medians[index] = stats[0].medianMs;
     bench::Json entry = stats[0].ToJson();
     entry["peak_working_set_mb"] = static_cast<double>(highest) / (1 << 20);
+    for (std::size_t step = 0; step < 3; ++step)
+      entry[std::string("floor_") + kFloorSteps[step]] = stats[step + 1].ToJson();
+    entry["to_floor"] = stats[1].medianMs > 0 ? stats[0].medianMs / stats[1].medianMs : 0.0;
     figures[std::to_string(size)] = entry;
   }
   figures["ratio"] = medians[0] > 0 ? medians[1] / medians[0] : 0.0;
+  figures["ratio_100000"] = medians[1] > 0 ? medians[2] / medians[1] : 0.0;
 
   // A history takes long enough a run that two repetitions after the checked one tell its time.
   bench::Json history = bench::Json::object();

@@ -2,7 +2,7 @@
 // bench_processes and of the two flavours of bench_inprocess, prints the table with the ratios
 // against their goals and writes everything, with the machine's core count and the date, as one
 // JSON document. When that file is there already, its figures are shown beside the new ones.
-// Usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json PAGE.json
+// Usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json MERGE_NATIVE.json PAGE.json
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -23,8 +23,11 @@ constexpr double kFloorProcessGoal = 1.05;
 constexpr double kSkipPeersGoal = 0.08;
 constexpr double kRequirementsGoal = 1.05;
 constexpr double kFloorGoal = 1.2;
-// Merging 10,000 stored reports: under 5 s, at most 12 times 1,000 of them, under 200 MiB.
-constexpr double kMergeSecondsGoal = 5, kMergeGrowthGoal = 12, kMergeMemoryGoalMb = 200;
+// Merging stored reports: 10,000 under Wine in under 5 s, within 1.2 times its floor, each size
+// at most 12 times the one ten times smaller, under 300 MiB.
+constexpr double kMergeSecondsGoal = 5, kMergeFloorGoal = 1.2, kMergeGrowthGoal = 12,
+                 kMergeMemoryGoalMb = 300;
+constexpr const char* kMergeSizes[] = {"1000", "10000", "100000"};
 // A history of 10,000 hosts, 10 reports each, merged with --changes.
 constexpr double kHistorySecondsGoal = 30, kHistoryMemoryGoalMb = 300;
 // The fleet page in the browser: loaded (DOMContentLoaded) in under 0.5 s for 1,000 machines,
@@ -188,31 +191,48 @@ Json InProcess(const char* title, const char* key, const Json& measured, const J
   return result;
 }
 
-// dumpconfig merge over 1,000 and 10,000 stored reports (bench_merge): its time, how it grows
-// and its memory against their goals.
-Json Merge(const Json& measured, const Json& previous) {
+// dumpconfig merge over 1,000, 10,000 and 100,000 stored reports (bench_merge.exe under Wine,
+// merge_native.py natively): its time against its floor, how it grows and its memory against
+// their goals.
+Json Merge(const char* flavour, const char* key, const Json& measured, const Json& previous) {
   const Json& merge = measured["merge"];
-  std::printf("dumpconfig.exe merge FOLDER --format csv under Wine, stored reports of one machine\n");
-  std::printf("  %-26s %10s %8s %5s %9s\n", "", "median ms", "spread", "reps", "peak MiB");
+  std::printf(
+      "dumpconfig merge FOLDER --format csv %s, stored reports of one machine, against its floor\n"
+      "(the folder walked and every report read whole; its steps: walking only, opening too)\n",
+      flavour);
+  std::printf("  %-15s %10s %7s %5s %9s %9s %9s %9s %9s\n", "", "median ms", "spread", "reps", "peak MiB",
+              "floor ms", "open ms", "walk ms", "/ floor");
   double peak = 0;
-  for (const char* size : {"1000", "10000"}) {
+  std::string floorVerdict = "met";
+  for (const char* size : kMergeSizes) {
     const Json& stats = merge[size];
+    const double toFloor = stats.value("to_floor", 0.0);
     peak = std::max(peak, stats.value("peak_working_set_mb", 0.0));
+    if (Verdict(toFloor, kMergeFloorGoal) != "met") floorVerdict = "MISSED";
     std::printf(
-        "  %-26s %10.1f %7.1f%% %5d %9.1f%s\n", (std::string(size) + " reports").c_str(), Median(stats),
-        100 * stats.value("spread", 0.0), stats.value("repetitions", 0),
-        stats.value("peak_working_set_mb", 0.0),
-        Was(previous, Json::json_pointer("/merge/" + std::string(size) + "/median_ms"), "%.1f").c_str());
+        "  %-15s %10.1f %6.1f%% %5d %9.1f %9.1f %9.1f %9.1f %9.2f%s\n",
+        (std::string(size) + " reports").c_str(), Median(stats), 100 * stats.value("spread", 0.0),
+        stats.value("repetitions", 0), stats.value("peak_working_set_mb", 0.0), Median(stats["floor_read"]),
+        Median(stats["floor_open"]), Median(stats["floor_walk"]), toFloor,
+        Was(previous, Json::json_pointer("/" + std::string(key) + "/" + size + "/to_floor"), "%.2f").c_str());
   }
-  const double seconds = Median(merge["10000"]) / 1000, ratio = merge.value("ratio", 0.0);
-  std::printf("  10000 reports %6.2f s  goal < %.0f s: %s\n", seconds, kMergeSecondsGoal,
-              seconds > 0 && seconds < kMergeSecondsGoal ? "met" : "MISSED");
-  std::printf("  10000 / 1000  %6.2f    goal <= %.0f: %s%s\n", ratio, kMergeGrowthGoal,
-              Verdict(ratio, kMergeGrowthGoal).c_str(),
-              Was(previous, Json::json_pointer("/merge/ratio"), "%.2f").c_str());
-  std::printf("  peak working set %5.1f MiB  goal < %.0f MiB: %s\n\n", peak, kMergeMemoryGoalMb,
+  std::printf("  merge / floor   goal <= %.1f: %s\n", kMergeFloorGoal, floorVerdict.c_str());
+  if (std::string(key) == "merge") {
+    const double seconds = Median(merge["10000"]) / 1000;
+    std::printf("  10000 reports %6.2f s  goal < %.0f s: %s\n", seconds, kMergeSecondsGoal,
+                seconds > 0 && seconds < kMergeSecondsGoal ? "met" : "MISSED");
+  }
+  for (const char* ratio : {"ratio", "ratio_100000"}) {
+    const double value = merge.value(ratio, 0.0);
+    std::printf("  %-14s %6.2f  goal <= %.0f: %s%s\n",
+                std::string(ratio) == "ratio" ? "10000 / 1000" : "100000 / 10000", value, kMergeGrowthGoal,
+                Verdict(value, kMergeGrowthGoal).c_str(),
+                Was(previous, Json::json_pointer("/" + std::string(key) + "/" + ratio), "%.2f").c_str());
+  }
+  std::printf("  peak memory %6.1f MiB  goal < %.0f MiB: %s\n\n", peak, kMergeMemoryGoalMb,
               peak > 0 && peak < kMergeMemoryGoalMb ? "met" : "MISSED");
 
+  if (!merge.contains("history")) return merge;
   const Json& history = merge["history"];
   std::printf("dumpconfig.exe merge FOLDER --changes --format csv under Wine, 10 reports a host\n");
   std::printf("  %-26s %10s %8s %5s %9s\n", "", "median ms", "spread", "reps", "peak MiB");
@@ -262,16 +282,18 @@ Json Page(const Json& page, const Json& previous) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
-    std::cerr << "usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json PAGE.json\n";
+  if (argc != 8) {
+    std::cerr
+        << "usage: bench_report OUT PROCESSES.json WINDOWS.json NATIVE.json MERGE.json MERGE_NATIVE.json "
+           "PAGE.json\n";
     return 2;
   }
   const std::string out = argv[1];
   Json previous = Read(out);
   Json processes = Read(argv[2]), windows = Read(argv[3]), native = Read(argv[4]), merge = Read(argv[5]),
-       page = Read(argv[6]);
+       mergeNative = Read(argv[6]), page = Read(argv[7]);
   if (!processes.is_object() || !windows.is_object() || !native.is_object() || !merge.is_object() ||
-      !page.is_object()) {
+      !mergeNative.is_object() || !page.is_object()) {
     std::cerr << "bench_report: a run's figures are missing or unreadable\n";
     return 1;
   }
@@ -287,7 +309,8 @@ int main(int argc, char** argv) {
   document["in_process"] = {
       {"windows", InProcess("Windows build under Wine", "windows", windows, previous)},
       {"native", InProcess("native build over the simulated machine", "native", native, previous)}};
-  document["merge"] = Merge(merge, previous);
+  document["merge"] = Merge("under Wine", "merge", merge, previous);
+  document["merge_native"] = Merge("natively", "merge_native", mergeNative, previous);
   document["page"] = Page(page, previous);
   std::ofstream(out) << document.dump(2) << "\n";
   std::printf("written to %s\n", out.c_str());

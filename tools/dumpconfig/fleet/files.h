@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dumpconfig {
 
@@ -17,6 +18,17 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
 // meanwhile.
 constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit = kNoLimit);
+
+// One entry of a folder as the listing tells it, without a call of its own: a folder (links to
+// folders are not followed) or a file (what a link to a file names).
+struct FolderEntry {
+  std::string name;
+  bool folder = false;
+};
+// The entries of a folder but "." and "..". Anything but a folder or a file is left out; an
+// entry that the listing does not tell is looked at once. On failure `denied` tells whether the
+// user may not list it.
+std::string ListFolder(const std::string& path, std::vector<FolderEntry>& entries, bool& denied);
 
 // The message of a file over the limit.
 std::string TooLarge(std::size_t limit);

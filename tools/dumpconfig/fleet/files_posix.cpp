@@ -1,5 +1,7 @@
 // The files of a report on a POSIX system.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,6 +72,31 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size
     }
   }
   ::close(fd);
+  return error == 0 ? std::string() : Reason(error);
+}
+
+std::string ListFolder(const std::string& path, std::vector<FolderEntry>& entries, bool& denied) {
+  DIR* folder = ::opendir(path.c_str());
+  denied = folder == nullptr && (errno == EACCES || errno == EPERM);
+  if (folder == nullptr) return Reason(errno);
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder);
+    if (entry == nullptr) break;
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool file = entry->d_type == DT_REG, directory = entry->d_type == DT_DIR;
+    // A link to a file counts as the file; a link to a folder is not walked into.
+    struct stat status;
+    if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+        ::stat((path + "/" + name).c_str(), &status) == 0) {
+      file = S_ISREG(status.st_mode);
+      directory = entry->d_type == DT_UNKNOWN && S_ISDIR(status.st_mode);
+    }
+    if (file || directory) entries.push_back({name, directory});
+  }
+  const int error = errno;
+  ::closedir(folder);
   return error == 0 ? std::string() : Reason(error);
 }
 

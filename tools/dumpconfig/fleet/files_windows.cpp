@@ -109,6 +109,29 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size
   }
 }
 
+std::string ListFolder(const std::string& path, std::vector<FolderEntry>& entries, bool& denied) {
+  WIN32_FIND_DATAW found;
+  // The basic information in large fetches: a folder of thousands of reports in few calls.
+  HANDLE search = FindFirstFileExW((Wide(path) + L"\\*").c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    denied = GetLastError() == ERROR_ACCESS_DENIED;
+    return Reason(GetLastError());
+  }
+  std::unique_ptr<void, decltype(&FindClose)> held(search, &FindClose);
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // A folder that is a link (a junction, a symbolic link) is not walked into.
+    if (folder && (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) continue;
+    entries.push_back({Utf16ToUtf8(std::u16string(name.begin(), name.end())), folder});
+  } while (FindNextFileW(search, &found));
+  const DWORD error = GetLastError();
+  denied = error == ERROR_ACCESS_DENIED;
+  return error == ERROR_NO_MORE_FILES ? std::string() : Reason(error);
+}
+
 void KeepLineEnds() { _setmode(_fileno(stdout), _O_BINARY); }
 
 }  // namespace dumpconfig

@@ -12,6 +12,7 @@
 #include "tools/dumpconfig/fleet/fleet_writers.h"
 #include "tools/dumpconfig/fleet/html_page.h"
 #include "tools/dumpconfig/fleet/output.h"
+#include "tools/dumpconfig/fleet/packed_fields.h"
 #include "tools/dumpconfig/fleet/requirements.h"
 #include "tools/dumpconfig/rules/rules.h"
 #include "tools/dumpconfig/text/text.h"
@@ -28,7 +29,7 @@ using Json = nlohmann::ordered_json;
 // a fleet of thousands fits in little memory.
 struct Machine {
   std::string path;
-  std::vector<CsvField> fields;     // host, report time, the fixed settings, each rule's outcome
+  PackedFields fields;              // host, report time, the fixed settings, each rule's outcome
   std::vector<Outcome> outcomes;    // each rule's
   std::vector<std::string> found;   // the value each rule found, or "not reported"
   std::vector<std::string> why;     // why each rule not reported is so, empty for the others
@@ -184,12 +185,16 @@ void WriteChangesCsv(const FleetView& view, std::ostream& out) {
 void WriteFleetCsv(const FleetView& view, std::ostream& out, std::ostream&) {
   if (view.changes) return WriteChangesCsv(view, out);
   if (view.header) WriteCsvHeader(view.rules ? &*view.rules : nullptr, out);
-  for (const Machine& machine : view.machines) WriteCsvRecord(out, machine.fields);
+  for (const Machine& machine : view.machines) WriteCsvRecord(out, machine.fields.Unpacked());
 }
 
 void WriteFleetXlsx(const FleetView& view, std::ostream& out, std::ostream&) {
+  // The spreadsheet is made whole in memory anyway.
+  std::vector<std::vector<CsvField>> unpacked;
+  unpacked.reserve(view.machines.size());
+  for (const Machine& machine : view.machines) unpacked.push_back(machine.fields.Unpacked());
   std::vector<const std::vector<CsvField>*> rows;
-  for (const Machine& machine : view.machines) rows.push_back(&machine.fields);
+  for (const std::vector<CsvField>& fields : unpacked) rows.push_back(&fields);
   WriteXlsxRows(view.rules ? &*view.rules : nullptr, rows, out);
 }
 
@@ -390,7 +395,7 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
         Machine& machine = view.machines[slot];
         machine.path = path;
         const std::optional<Judgement> judgement = judge(model);
-        machine.fields = CsvFields(model, judgement ? &*judgement : nullptr);
+        machine.fields = PackedFields(CsvFields(model, judgement ? &*judgement : nullptr));
         machine.outcomes.clear();
         machine.found.clear();
         machine.why.clear();

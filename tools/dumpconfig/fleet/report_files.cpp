@@ -33,11 +33,30 @@ const char* SkipReasonName(SkipReason reason) {
 }
 
 namespace {
-bool IsReportName(const fs::path& file) {
-  std::string extension = file.extension().u8string();
+bool IsReportName(const std::string& name) {
+  std::string extension = fs::u8path(name).extension().u8string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension == ".json";
+}
+
+// The reports under a folder, by one listing call per folder and none per file. A subfolder that
+// cannot be listed is named as skipped, and the walk goes on; one the user may not open is
+// passed over quietly, as a listing of it would be.
+void Walk(const fs::path& folder, const std::string& given, std::vector<std::string>& found,
+          std::vector<SkippedFile>& skipped) {
+  std::vector<FolderEntry> entries;
+  bool denied = false;
+  const std::string name = folder.u8string();
+  if (std::string error = ListFolder(name, entries, denied); !error.empty() && (name == given || !denied))
+    skipped.push_back({name, SkipReason::Unreadable, error});
+  for (const FolderEntry& entry : entries) {
+    const fs::path path = folder / fs::u8path(entry.name);
+    if (entry.folder)
+      Walk(path, given, found, skipped);
+    else if (IsReportName(entry.name))
+      found.push_back(path.u8string());
+  }
 }
 }  // namespace
 
@@ -50,13 +69,7 @@ std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
     const fs::file_status status = fs::status(path, error);
     if (fs::is_directory(status)) {
       std::vector<std::string> found;
-      fs::recursive_directory_iterator walk(path, fs::directory_options::skip_permission_denied, error), end;
-      for (; !error && walk != end; walk.increment(error)) {
-        std::error_code typeError;
-        if (walk->is_regular_file(typeError) && IsReportName(walk->path()))
-          found.push_back(walk->path().u8string());
-      }
-      if (error) skipped.push_back({given, SkipReason::Unreadable, error.message()});
+      Walk(path, given, found, skipped);
       std::sort(found.begin(), found.end());
       files.insert(files.end(), found.begin(), found.end());
     } else if (fs::exists(status)) {

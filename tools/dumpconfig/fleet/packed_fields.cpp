@@ -1,0 +1,30 @@
+#include "tools/dumpconfig/fleet/packed_fields.h"
+
+namespace dumpconfig {
+
+PackedFields::PackedFields(const std::vector<CsvField>& fields) {
+  std::size_t length = 0;
+  for (const CsvField& field : fields) length += field.text.size();
+  _Texts.reserve(length);
+  _Ends.reserve(fields.size());
+  _IsText.reserve(fields.size());
+  for (const CsvField& field : fields) {
+    _Texts += field.text;
+    _Ends.push_back(static_cast<std::uint32_t>(_Texts.size()));
+    _IsText.push_back(field.isText);
+  }
+}
+
+CsvField PackedFields::operator[](std::size_t at) const {
+  const std::size_t start = at == 0 ? 0 : _Ends[at - 1];
+  return {_Texts.substr(start, _Ends[at] - start), _IsText[at]};
+}
+
+std::vector<CsvField> PackedFields::Unpacked() const {
+  std::vector<CsvField> fields;
+  fields.reserve(size());
+  for (std::size_t at = 0; at < size(); ++at) fields.push_back((*this)[at]);
+  return fields;
+}
+
+}  // namespace dumpconfig

@@ -1,0 +1,28 @@
+// A machine's fields held in one block of text: a field apiece would cost a fleet of 100,000
+// machines far more in string and allocation headers than in the texts themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/dumpconfig/fleet/csv.h"
+
+namespace dumpconfig {
+
+class PackedFields {
+ public:
+  PackedFields() = default;
+  explicit PackedFields(const std::vector<CsvField>& fields);
+
+  std::size_t size() const { return _Ends.size(); }
+  CsvField operator[](std::size_t at) const;
+  std::vector<CsvField> Unpacked() const;
+
+ private:
+  std::string _Texts;
+  std::vector<std::uint32_t> _Ends;  // where each field's text ends in _Texts
+  std::vector<bool> _IsText;
+};
+
+}  // namespace dumpconfig
