@@ -17,6 +17,7 @@
 #include "tools/dumpconfig/rules/known_names.h"
 #include "tools/dumpconfig/rules/language.h"
 #include "tools/dumpconfig/rules/rules.h"
+#include "tools/dumpconfig/text/json_nesting.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
@@ -163,6 +164,26 @@ TEST_F(RulesTest, FailedRulesCarryTheirRemediationWithTheValueFound) {
   EXPECT_EQ(judgement.verdicts[1].found.remark, "section opengl skipped");
   // {ActualValue} of a rule not reported is why.
   EXPECT_EQ(judgement.verdicts[1].description, "found not reported: section opengl skipped");
+}
+
+// Brackets count where they stand outside strings: a quote ends a string only after an even
+// number of backslashes, and a text that ends inside a string nests no deeper.
+TEST(JsonNestingTest, BracketsInStringsDoNotCount) {
+  const std::string deep(65, '[');
+  const struct {
+    std::string text;
+    std::optional<std::size_t> at;
+  } cases[] = {
+      {std::string(64, '[') + std::string(64, ']'), std::nullopt},
+      {deep, 64},
+      {"\"" + deep + "\"", std::nullopt},
+      {"\"\\\"" + deep + "\"", std::nullopt},  // an escaped quote keeps the string open
+      {"\"\\\\\"" + deep, 68},                 // an escaped backslash does not
+      {"[\"a\\\\\\\"]\"]" + deep, 10 + 64},    // three backslashes: the quote is escaped
+      {"\"" + deep, std::nullopt},             // ends inside its string
+      {"\"\\", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dumpconfig::TooDeeplyNested(c.text), c.at) << c.text;
 }
 
 TEST(RulesFileTest, EveryFaultWithItsPlaceAndTheFleetManagersName) {
