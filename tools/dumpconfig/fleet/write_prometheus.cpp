@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "QORDumpConfigStatus.h"
+#include "tools/dumpconfig/facts/sentinel_values.h"
 #include "tools/dumpconfig/facts/shown.h"
-#include "tools/dumpconfig/facts/special_values.h"
 #include "tools/dumpconfig/fleet/fleet_writers.h"
 #include "tools/dumpconfig/fleet/prometheus.h"
 
@@ -39,7 +39,7 @@ std::string ValuesOf(const QORStatusInfo (&statuses)[N]) {
 }
 
 // The meaning in plain words for a reader of the metrics: a check's values in place of the
-// module's name for them ("(QORMemoryCheck)"), and without what special values mean, which are
+// module's name for them ("(QORMemoryCheck)"), and without what sentinel values mean, which are
 // left out.
 std::string HelpOf(const Fact& fact) {
   static const std::pair<const char*, std::string> kChecks[] = {
@@ -150,7 +150,7 @@ void WritePrometheus(const Model& model, const Judgement* judgement, std::ostrea
       const Fact& fact = section.facts[at];
       const Value& value = values.facts[at].value;
       // The host is the label of the report's; a figure that stands for no measure is no sample.
-      if (IsAbsent(value) || &fact == HostNameFact() || SpecialMeaning(section, fact, value) != nullptr)
+      if (IsAbsent(value) || &fact == HostNameFact() || SentinelMeaning(section, fact, value) != nullptr)
         continue;
       if (IsText(fact.type)) {
         info.push_back({std::string(section.key) + "_" + fact.key, Plain(value)});

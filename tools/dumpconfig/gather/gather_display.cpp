@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "inventory/gpus/gpus.h"
-#include "tools/dumpconfig/facts/special_values.h"
+#include "tools/dumpconfig/facts/sentinel_values.h"
 #include "tools/dumpconfig/gather/gather.h"
 #include "tools/dumpconfig/gather/module_text.h"
 
@@ -15,7 +15,7 @@ Reading Figure(const SectionValues& display, std::string_view key, int value) {
   const Value figure = static_cast<std::int64_t>(value);
   for (const Fact& fact : display.section->facts)
     if (key == fact.key) {
-      const char* meaning = SpecialMeaning(*display.section, fact, figure);
+      const char* meaning = SentinelMeaning(*display.section, fact, figure);
       return Reading{figure, meaning != nullptr ? meaning : ""};
     }
   return Reading{figure, ""};

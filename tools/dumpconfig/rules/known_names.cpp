@@ -5,7 +5,7 @@
 namespace dumpconfig {
 
 // Each row's setting is one of the declared table (a test resolves every one). A name whose
-// meaning is not ours exactly (an OS's ProductName, a TPM's SpecVersion list) is left out.
+// meaning is not ours exactly (an OS's ProductName, a TPM's list of versions) is left out.
 const std::vector<KnownName> kKnownNames = {
     // Firmware (SMBIOS, as the system's management classes name its fields).
     {"BiosVersion", "firmware.bios_version"},

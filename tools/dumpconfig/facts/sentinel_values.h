@@ -9,6 +9,6 @@ namespace dumpconfig {
 
 // The words for such a value of a fact of `section`, or null for a plain figure. The report shows
 // the words beside the value; the forms that graph or compute figures leave such a value out.
-const char* SpecialMeaning(const Section& section, const Fact& fact, const Value& value);
+const char* SentinelMeaning(const Section& section, const Fact& fact, const Value& value);
 
 }  // namespace dumpconfig
