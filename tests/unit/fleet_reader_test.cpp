@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -242,6 +243,58 @@ TEST_F(FleetHistory, TheNewestIsComparedWithTheRightEarlierReport) {
     std::map<std::size_t, std::pair<double, double>> expected;
     if (c.compared) expected[0] = *c.compared;
     EXPECT_EQ(_Compared, expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Read on one thread or on many, a fleet is the same: the same calls in the same order, the same
+// files skipped for the same reasons, however the workers' files finish.
+TEST_F(FleetHistory, ManyWorkersReadWhatOneReads) {
+  for (int at = 0; at < 240; ++at) {
+    const std::string host = "ws" + std::to_string(at % 37);
+    const std::string day = std::to_string(10 + at % 17);
+    std::string text = Report(host, "2026-01-" + day + "T00:00:00Z", Memory(at));
+    if (at % 29 == 0) text = text.substr(0, text.size() / 2);                                  // torn
+    if (at % 31 == 0) text = Report(host, "2026-01-" + day + "T00:00:00Z", ",\"memory\":[]");  // misfit
+    if (at % 41 == 0) text = Report(host, "2027-06-01T00:00:00Z", Memory(at));  // in the future
+    Put(std::string(at % 3 ? "sub/" : "") + std::to_string(at) + ".json", text);
+  }
+  // Every call, written down in order.
+  auto read = [&](unsigned workers, bool changes) {
+    std::vector<std::string> calls;
+    dumpconfig::FleetPlan plan{At("2026-02-01"), changes, std::nullopt};
+    plan.workers = workers;
+    auto memory = [](const dumpconfig::Model& model) {
+      return std::to_string(std::get<double>(model.Section("memory").Fact("physical_mib").value));
+    };
+    const dumpconfig::FleetRead fleet = dumpconfig::ReadFleet(
+        {_Folder.string()}, plan,
+        [&](std::size_t slot, const dumpconfig::Model& model, const std::string& path) {
+          calls.push_back("keep " + std::to_string(slot) + " " + memory(model) + " " + path);
+        },
+        [&](std::size_t slot, const dumpconfig::Model& before, const dumpconfig::Model& after) {
+          calls.push_back("compare " + std::to_string(slot) + " " + memory(before) + " " + memory(after));
+        });
+    calls.push_back(std::to_string(fleet.machines) + " machines, " + std::to_string(fleet.superseded) +
+                    " superseded");
+    for (const dumpconfig::SkippedFile& file : fleet.skipped)
+      calls.push_back("skipped " + file.path + ": " + file.detail);
+    return calls;
+  };
+  for (bool changes : {false, true}) {
+    SCOPED_TRACE(changes ? "with changes" : "without");
+    const std::vector<std::string> serial = read(1, changes);
+    // The fixture holds each kind of file the workers could tell apart.
+    for (const char* kind : {"ends early", "is not an object", "more than a day after", "compare "}) {
+      const bool met = std::any_of(serial.begin(), serial.end(), [&](const std::string& call) {
+        return call.find(kind) != std::string::npos;
+      });
+      EXPECT_EQ(met, changes || std::string(kind) != "compare ") << kind;
+    }
+    for (unsigned workers : {2u, 7u, 32u}) EXPECT_EQ(read(workers, changes), serial) << workers << " workers";
   }
 }
 

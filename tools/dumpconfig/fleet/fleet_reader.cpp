@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "tools/dumpconfig/fleet/in_order.h"
 #include "tools/dumpconfig/fleet/stored_report.h"
 
 namespace dumpconfig {
@@ -23,6 +24,25 @@ std::optional<SkippedFile> ReadMachine(const std::string& path, Model& model) {
 }
 
 namespace {
+
+// One file as a worker read it: the reason it is skipped, or its model; a report whose sections
+// do not fit is told apart, since it is skipped only when it would have been kept.
+struct StoredMachine {
+  std::optional<SkippedFile> skipped;
+  std::shared_ptr<Model> model;
+  std::string misfit;
+};
+
+StoredMachine ReadStoredMachine(const std::string& path) {
+  StoredMachine stored;
+  Document document;
+  Header header;
+  if ((stored.skipped = ReadReportFile(path, kSchema, document, header))) return stored;
+  stored.model = std::make_shared<Model>();
+  stored.model->header = std::move(header);
+  stored.misfit = ReadStoredReport(document, *stored.model);
+  return stored;
+}
 
 // What is known of one host while its reports are read.
 struct Host {
@@ -45,68 +65,84 @@ bool BetterBaseline(const FleetPlan& plan, std::int64_t candidate, const std::op
   return *current > since && candidate < *current;
 }
 
-}  // namespace
+// The hosts met so far, given the files one at a time in the order listed.
+class Hosts {
+ public:
+  Hosts(const FleetPlan& plan, const KeepMachine& keep, const CompareMachine& compare, FleetRead& read)
+      : _plan(plan), _keep(keep), _compare(compare), _read(read) {}
 
-FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan, const KeepMachine& keep,
-                    const CompareMachine& compare) {
-  FleetRead read;
-  std::unordered_map<std::string, Host> hosts;
-  for (const std::string& path : ListReportFiles(paths, read.skipped)) {
-    Document document;
-    Header header;
-    if (auto skipped = ReadReportFile(path, kSchema, document, header)) {
-      read.skipped.push_back(std::move(*skipped));
-      continue;
+  void Add(const std::string& path, StoredMachine& stored) {
+    if (stored.skipped) {
+      _read.skipped.push_back(std::move(*stored.skipped));
+      return;
     }
-    if (header.generated.seconds > plan.now.seconds + kFutureSeconds) {
-      read.skipped.push_back({path, SkipReason::Future,
-                              IsoText(header.generated) + " is more than a day after " + IsoText(plan.now)});
-      continue;
+    const Header& header = stored.model->header;
+    if (header.generated.seconds > _plan.now.seconds + kFutureSeconds) {
+      _read.skipped.push_back(
+          {path, SkipReason::Future,
+           IsoText(header.generated) + " is more than a day after " + IsoText(_plan.now)});
+      return;
     }
-    const auto known = hosts.find(HostKey(header.host));
+    const auto known = _hosts.find(HostKey(header.host));
     const std::int64_t generated = header.generated.seconds;
-    const bool newest = known == hosts.end() || generated > known->second.newest;
+    const bool newest = known == _hosts.end() || generated > known->second.newest;
     const bool baseline =
-        plan.changes && known != hosts.end() &&
-        BetterBaseline(plan, generated, known->second.baseline, newest ? generated : known->second.newest);
+        _plan.changes && known != _hosts.end() &&
+        BetterBaseline(_plan, generated, known->second.baseline, newest ? generated : known->second.newest);
     if (!newest && !baseline) {
-      ++read.superseded;
-      continue;
+      ++_read.superseded;
+      return;
     }
-    auto model = std::make_shared<Model>();
-    model->header = std::move(header);
-    if (std::string misfit = ReadStoredReport(document, *model); !misfit.empty()) {
-      read.skipped.push_back({path, SkipReason::NotAReport, std::move(misfit)});
-      continue;
+    if (!stored.misfit.empty()) {
+      _read.skipped.push_back({path, SkipReason::NotAReport, std::move(stored.misfit)});
+      return;
     }
-    document = Document();
-    if (known == hosts.end()) {
-      Host& host =
-          hosts.emplace(HostKey(model->header.host), Host{read.machines++, generated, {}, {}, {}, {}})
-              .first->second;
-      if (!plan.changes) {
-        keep(host.slot, *model, path);
-      } else {
-        host.newestModel = model;
-        host.newestPath = path;
-        // With `since`, the first report is the one to compare with until a better one comes.
-        if (plan.since) {
-          host.baseline = generated;
-          host.baselineModel = model;
-        }
-      }
-      continue;
+    // The worker that made it lets it go, unless the host holds it.
+    const std::shared_ptr<const Model> model = stored.model;
+    if (known == _hosts.end())
+      First(path, model, generated);
+    else
+      Later(path, model, generated, newest, baseline, known->second);
+  }
+
+  // The newest of each host is known only at the end: with changes, each is kept once, not once
+  // per run.
+  void Finish() {
+    if (!_plan.changes) return;
+    std::vector<const Host*> bySlot(_hosts.size());
+    for (const auto& [key, host] : _hosts) bySlot[host.slot] = &host;
+    for (const Host* host : bySlot) _keep(host->slot, *host->newestModel, host->newestPath);
+  }
+
+ private:
+  void First(const std::string& path, const std::shared_ptr<const Model>& model, std::int64_t generated) {
+    Host& host =
+        _hosts.emplace(HostKey(model->header.host), Host{_read.machines++, generated, {}, {}, {}, {}})
+            .first->second;
+    if (!_plan.changes) {
+      _keep(host.slot, *model, path);
+      return;
     }
-    ++read.superseded;
-    Host& host = known->second;
-    if (!plan.changes) {
+    host.newestModel = model;
+    host.newestPath = path;
+    // With `since`, the first report is the one to compare with until a better one comes.
+    if (_plan.since) {
+      host.baseline = generated;
+      host.baselineModel = model;
+    }
+  }
+
+  void Later(const std::string& path, const std::shared_ptr<const Model>& model, std::int64_t generated,
+             bool newest, bool baseline, Host& host) {
+    ++_read.superseded;
+    if (!_plan.changes) {
       host.newest = generated;
-      keep(host.slot, *model, path);
-      continue;
+      _keep(host.slot, *model, path);
+      return;
     }
     std::shared_ptr<const Model> before = host.baselineModel;
     if (newest) {
-      if (!plan.since) {
+      if (!_plan.since) {
         host.baseline = host.newest;
         before = host.newestModel;
       }
@@ -117,16 +153,32 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
     if (baseline) {
       host.baseline = generated;
       before = model;
-      if (plan.since) host.baselineModel = model;
+      if (_plan.since) host.baselineModel = model;
     }
-    if (before != nullptr && before != host.newestModel) compare(host.slot, *before, *host.newestModel);
+    if (before != nullptr && before != host.newestModel) _compare(host.slot, *before, *host.newestModel);
   }
-  // The newest of each host is known only now: each is kept once, not once per run.
-  if (plan.changes) {
-    std::vector<const Host*> bySlot(hosts.size());
-    for (const auto& [key, host] : hosts) bySlot[host.slot] = &host;
-    for (const Host* host : bySlot) keep(host->slot, *host->newestModel, host->newestPath);
-  }
+
+  const FleetPlan& _plan;
+  const KeepMachine& _keep;
+  const CompareMachine& _compare;
+  FleetRead& _read;
+  std::unordered_map<std::string, Host> _hosts;
+};
+
+}  // namespace
+
+FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan, const KeepMachine& keep,
+                    const CompareMachine& compare) {
+  FleetRead read;
+  const std::vector<std::string> files = ListReportFiles(paths, read.skipped);
+  Hosts hosts(plan, keep, compare, read);
+  // The files are read and parsed on the machine's cores, and taken in the order listed: the
+  // fleet is the one a loop over them would make.
+  InOrder<StoredMachine>(
+      files.size(), plan.workers == 0 ? DefaultWorkers() : plan.workers,
+      [&](std::size_t at) { return ReadStoredMachine(files[at]); },
+      [&](std::size_t at, StoredMachine& stored) { hosts.Add(files[at], stored); });
+  hosts.Finish();
   return read;
 }
 

@@ -33,6 +33,9 @@ struct FleetPlan {
   // with `since` the newest of those at or before that time (the oldest when all are later).
   bool changes = false;
   std::optional<DateTime> since;
+  // The threads that read and parse the files; 0 for the machine's cores. The fleet read is the
+  // same whatever their number.
+  unsigned workers = 0;
 };
 
 // A report is in the future when dated more than this after the reader's time.

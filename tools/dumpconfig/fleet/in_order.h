@@ -1,0 +1,120 @@
+// Work on the machine's cores whose results are taken in order: items 0 .. count-1 are made by
+// worker threads, at most a window of them ahead of the one taken, and each is handed to the
+// calling thread in the order of its index, whatever the order they finish in. What the caller
+// does with them is therefore the same as a loop over the items would do.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace dumpconfig {
+
+// The workers to use by default: the machine's hardware threads, within reason.
+inline unsigned DefaultWorkers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : (cores > 32 ? 32 : cores);
+}
+
+// Calls `make(index)` on `workers` threads and `take(index, result)` on the calling thread for
+// each index in order; what `take` leaves in the result is destroyed by a worker later. An exception from
+// `make` reaches the caller when its item's turn comes; one from `take` ends the work (the workers stop at
+// their next item) and is passed on.
+template <typename Result, typename Make, typename Take>
+void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
+  if (count == 0) return;
+  if (workers == 0) workers = 1;
+  if (workers > count) workers = static_cast<unsigned>(count);
+  const std::size_t window = 4 * static_cast<std::size_t>(workers);
+  struct Slot {
+    std::optional<Result> result;
+    std::exception_ptr failure;
+    bool ready = false;
+  };
+  std::vector<Slot> slots(window);
+  std::mutex lock;
+  std::condition_variable made, taken;
+  std::size_t next = 0;   // the next index a worker takes up
+  std::size_t first = 0;  // the index the caller waits for
+  bool stopping = false;
+
+  auto work = [&] {
+    for (;;) {
+      std::size_t index;
+      {
+        std::unique_lock<std::mutex> held(lock);
+        taken.wait(held, [&] { return stopping || next >= count || next < first + window; });
+        if (stopping || next >= count) return;
+        index = next++;
+      }
+      Slot& slot = slots[index % window];
+      // What the caller left of the item before is let go here, off the caller's thread.
+      slot.result.reset();
+      std::optional<Result> result;
+      std::exception_ptr failure;
+      try {
+        result.emplace(make(index));
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      {
+        std::lock_guard<std::mutex> held(lock);
+        slot.result = std::move(result);
+        slot.failure = failure;
+        slot.ready = true;
+      }
+      made.notify_one();
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(workers);
+  for (unsigned at = 0; at < workers; ++at) threads.emplace_back(work);
+  auto stop = [&] {
+    {
+      std::lock_guard<std::mutex> held(lock);
+      stopping = true;
+    }
+    taken.notify_all();
+    for (std::thread& thread : threads) thread.join();
+  };
+  // The workers waiting for room are woken when half the window is free, or when the caller is
+  // about to wait for them, rather than at every item.
+  std::size_t woken = 0;
+  auto wake = [&] {
+    woken = first;
+    taken.notify_all();
+  };
+  try {
+    for (; first < count;) {
+      Slot& slot = slots[first % window];
+      {
+        std::unique_lock<std::mutex> held(lock);
+        if (!slot.ready) {
+          held.unlock();
+          wake();
+          held.lock();
+          made.wait(held, [&] { return slot.ready; });
+        }
+      }
+      if (slot.failure) std::rethrow_exception(slot.failure);
+      take(first, *slot.result);
+      {
+        std::lock_guard<std::mutex> held(lock);
+        slot.ready = false;
+        ++first;
+      }
+      if (first - woken >= window / 2) wake();
+    }
+  } catch (...) {
+    stop();
+    throw;
+  }
+  stop();
+}
+
+}  // namespace dumpconfig
