@@ -25,51 +25,66 @@ std::optional<SkippedFile> ReadMachine(const std::string& path, Model& model) {
 
 namespace {
 
-// One file as a worker read it: the reason it is skipped, or its model; a report whose sections
-// do not fit is told apart, since it is skipped only when it would have been kept.
+// One file as a worker read it: the reason it is skipped, or its model and its bytes; a report
+// whose sections do not fit is told apart, since it is skipped only when it would have been kept.
 struct StoredMachine {
   std::optional<SkippedFile> skipped;
   std::shared_ptr<Model> model;
   std::string misfit;
+  std::shared_ptr<const std::string> bytes;
 };
 
-StoredMachine ReadStoredMachine(const std::string& path) {
+StoredMachine ParseStoredMachine(std::shared_ptr<const std::string> bytes, const std::string& path) {
   StoredMachine stored;
   Document document;
   Header header;
-  if ((stored.skipped = ReadReportFile(path, kSchema, document, header))) return stored;
+  if ((stored.skipped = ParseReport(*bytes, path, kSchema, document, header))) return stored;
   stored.model = std::make_shared<Model>();
   stored.model->header = std::move(header);
   stored.misfit = ReadStoredReport(document, *stored.model);
+  stored.bytes = std::move(bytes);
   return stored;
 }
+
+StoredMachine ReadStoredMachine(const std::string& path) {
+  auto bytes = std::make_shared<std::string>();
+  if (auto skipped = ReadReportBytes(path, *bytes)) return {std::move(skipped), {}, {}, {}};
+  return ParseStoredMachine(std::move(bytes), path);
+}
+
+// A report a host holds on to: its time, file and bytes (a third of its model's size), read
+// into the model again once it is known to be needed.
+struct HeldReport {
+  std::int64_t generated;
+  std::string path;
+  std::shared_ptr<const std::string> bytes;
+};
 
 // What is known of one host while its reports are read.
 struct Host {
   std::size_t slot;
   std::int64_t newest;
-  std::optional<std::int64_t> baseline;  // the time of the report the newest is compared with
-  // With changes: the newest report and its file, and with `since` the one it is compared with.
-  std::shared_ptr<const Model> newestModel, baselineModel;
-  std::string newestPath;
+  // With changes: the newest report, and the one it is compared with (the newest itself with
+  // `since` until a better one comes).
+  std::optional<HeldReport> newestReport, baseline;
 };
 
 // Whether a report of time `candidate` is a better one to compare with than `current`: with
 // `since`, the newest at or before it, else the oldest; without, the newest before the newest.
-bool BetterBaseline(const FleetPlan& plan, std::int64_t candidate, const std::optional<std::int64_t>& current,
+bool BetterBaseline(const FleetPlan& plan, std::int64_t candidate, const std::optional<HeldReport>& current,
                     std::int64_t newest) {
-  if (!plan.since) return candidate < newest && (!current || candidate > *current);
+  if (!plan.since) return candidate < newest && (!current || candidate > current->generated);
   const std::int64_t since = plan.since->seconds;
   if (!current) return true;
-  if (candidate <= since) return *current > since || candidate > *current;
-  return *current > since && candidate < *current;
+  if (candidate <= since) return current->generated > since || candidate > current->generated;
+  return current->generated > since && candidate < current->generated;
 }
 
 // The hosts met so far, given the files one at a time in the order listed.
 class Hosts {
  public:
-  Hosts(const FleetPlan& plan, const KeepMachine& keep, const CompareMachine& compare, FleetRead& read)
-      : _plan(plan), _keep(keep), _compare(compare), _read(read) {}
+  Hosts(const FleetPlan& plan, const KeepMachine& keep, FleetRead& read)
+      : _plan(plan), _keep(keep), _read(read) {}
 
   void Add(const std::string& path, StoredMachine& stored) {
     if (stored.skipped) {
@@ -97,72 +112,52 @@ class Hosts {
       _read.skipped.push_back({path, SkipReason::NotAReport, std::move(stored.misfit)});
       return;
     }
-    // The worker that made it lets it go, unless the host holds it.
-    const std::shared_ptr<const Model> model = stored.model;
-    if (known == _hosts.end())
-      First(path, model, generated);
-    else
-      Later(path, model, generated, newest, baseline, known->second);
+    if (known == _hosts.end()) {
+      Host& host =
+          _hosts.emplace(HostKey(header.host), Host{_read.machines++, generated, {}, {}}).first->second;
+      Keep(host, path, stored, generated, true, _plan.since.has_value());
+      return;
+    }
+    ++_read.superseded;
+    Keep(known->second, path, stored, generated, newest, baseline);
   }
 
-  // The newest of each host is known only at the end: with changes, each is kept once, not once
-  // per run.
-  void Finish() {
-    if (!_plan.changes) return;
+  // With changes, the hosts' reports, in the order of their slots.
+  std::vector<const Host*> BySlot() const {
     std::vector<const Host*> bySlot(_hosts.size());
     for (const auto& [key, host] : _hosts) bySlot[host.slot] = &host;
-    for (const Host* host : bySlot) _keep(host->slot, *host->newestModel, host->newestPath);
+    return bySlot;
   }
 
  private:
-  void First(const std::string& path, const std::shared_ptr<const Model>& model, std::int64_t generated) {
-    Host& host =
-        _hosts.emplace(HostKey(model->header.host), Host{_read.machines++, generated, {}, {}, {}, {}})
-            .first->second;
-    if (!_plan.changes) {
-      _keep(host.slot, *model, path);
-      return;
-    }
-    host.newestModel = model;
-    host.newestPath = path;
-    // With `since`, the first report is the one to compare with until a better one comes.
-    if (_plan.since) {
-      host.baseline = generated;
-      host.baselineModel = model;
-    }
-  }
-
-  void Later(const std::string& path, const std::shared_ptr<const Model>& model, std::int64_t generated,
-             bool newest, bool baseline, Host& host) {
-    ++_read.superseded;
+  // A report that is the host's newest, or the one to compare with, or both. Without changes the
+  // newest is kept at once, and the model let go (by the worker that made it).
+  void Keep(Host& host, const std::string& path, const StoredMachine& stored, std::int64_t generated,
+            bool newest, bool baseline) {
     if (!_plan.changes) {
       host.newest = generated;
-      _keep(host.slot, *model, path);
+      _keep(host.slot, *stored.model, path);
       return;
     }
-    std::shared_ptr<const Model> before = host.baselineModel;
+    HeldReport report{generated, path, stored.bytes};
     if (newest) {
-      if (!_plan.since) {
-        host.baseline = host.newest;
-        before = host.newestModel;
-      }
+      // Without `since`, the newest so far is the one to compare with, until a better one comes.
+      if (!_plan.since && host.newestReport) host.baseline = std::move(host.newestReport);
       host.newest = generated;
-      host.newestModel = model;
-      host.newestPath = path;
+      host.newestReport = report;
     }
-    if (baseline) {
-      host.baseline = generated;
-      before = model;
-      if (_plan.since) host.baselineModel = model;
-    }
-    if (before != nullptr && before != host.newestModel) _compare(host.slot, *before, *host.newestModel);
+    if (baseline) host.baseline = std::move(report);
   }
 
   const FleetPlan& _plan;
   const KeepMachine& _keep;
-  const CompareMachine& _compare;
   FleetRead& _read;
   std::unordered_map<std::string, Host> _hosts;
+};
+
+// A held report's model again, with its comparison partner.
+struct HostModels {
+  StoredMachine newest, baseline;
 };
 
 }  // namespace
@@ -171,14 +166,30 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
                     const CompareMachine& compare) {
   FleetRead read;
   const std::vector<std::string> files = ListReportFiles(paths, read.skipped);
-  Hosts hosts(plan, keep, compare, read);
+  const unsigned workers = plan.workers == 0 ? DefaultWorkers() : plan.workers;
+  Hosts hosts(plan, keep, read);
   // The files are read and parsed on the machine's cores, and taken in the order listed: the
   // fleet is the one a loop over them would make.
   InOrder<StoredMachine>(
-      files.size(), plan.workers == 0 ? DefaultWorkers() : plan.workers,
-      [&](std::size_t at) { return ReadStoredMachine(files[at]); },
+      files.size(), workers, [&](std::size_t at) { return ReadStoredMachine(files[at]); },
       [&](std::size_t at, StoredMachine& stored) { hosts.Add(files[at], stored); });
-  hosts.Finish();
+  if (!plan.changes) return read;
+  // Each host's newest and the report it is compared with are known only now: each is read into
+  // the model again (on the cores), compared and kept once.
+  const std::vector<const Host*> bySlot = hosts.BySlot();
+  InOrder<HostModels>(
+      bySlot.size(), workers,
+      [&](std::size_t at) {
+        const Host& host = *bySlot[at];
+        HostModels models{ParseStoredMachine(host.newestReport->bytes, host.newestReport->path), {}};
+        if (host.baseline && host.baseline->bytes != host.newestReport->bytes)
+          models.baseline = ParseStoredMachine(host.baseline->bytes, host.baseline->path);
+        return models;
+      },
+      [&](std::size_t at, HostModels& models) {
+        if (models.baseline.model != nullptr) compare(at, *models.baseline.model, *models.newest.model);
+        keep(at, *models.newest.model, bySlot[at]->newestReport->path);
+      });
   return read;
 }
 

@@ -42,18 +42,18 @@ struct FleetPlan {
 constexpr std::int64_t kFutureSeconds = 24 * 60 * 60;
 
 // `keep(slot, model, path)` gets each report that is the newest of its host so far: slot 0, 1, ...
-// for hosts in the order first met; a slot given again replaces what it held. With changes, where
-// the newest reports are held anyway, it gets each host's newest once, at the end.
+// for hosts in the order first met; a slot given again replaces what it held. With changes it
+// gets each host's newest once, at the end, in the order of the slots.
 using KeepMachine = std::function<void(std::size_t slot, const Model& model, const std::string& path)>;
-// With changes, `compare(slot, before, after)` gets the host's report to compare and its newest
-// whenever either is replaced, before the slot is kept; a later call for a slot replaces what an
-// earlier one gave.
+// With changes, `compare(slot, before, after)` gets the host's report to compare and its newest,
+// once, just before the slot is kept; not at all for a host with no report to compare with.
 using CompareMachine = std::function<void(std::size_t slot, const Model& before, const Model& after)>;
 
-// Reads the reports the paths name (see ListReportFiles) into the model, one at a time, skipping
+// Reads the reports the paths name (see ListReportFiles) into the model, skipping
 // with its reason each file that is not a whole report of this schema, does not fit the declared
-// facts or is dated in the future. Only the newest report of each host is kept in memory (and
-// with `since` the one it is compared with), so a history of many runs reads in little memory.
+// facts or is dated in the future. Of each host only the newest report is held (with changes, as
+// its bytes, and those of the one it is compared with), so a history of many runs reads in little
+// memory.
 FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan, const KeepMachine& keep,
                     const CompareMachine& compare = nullptr);
 

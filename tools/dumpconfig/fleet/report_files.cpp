@@ -81,13 +81,18 @@ std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
   return files;
 }
 
-std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Document& document,
-                                          Header& header) {
-  std::string bytes;
+std::optional<SkippedFile> ReadReportBytes(const std::string& path, std::string& bytes) {
   // A report is some kilobytes; a file far beyond that is no report, and is not read whole.
   if (std::string error = ReadWholeFile(path, bytes, kMaxReportBytes); !error.empty())
     return SkippedFile{
         path, error == TooLarge(kMaxReportBytes) ? SkipReason::NotAReport : SkipReason::Unreadable, error};
+  return std::nullopt;
+}
+
+std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Document& document,
+                                          Header& header) {
+  std::string bytes;
+  if (auto skipped = ReadReportBytes(path, bytes)) return skipped;
   return ParseReport(bytes, path, schema, document, header);
 }
 

@@ -32,6 +32,8 @@ struct SkippedFile {
 std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
                                          std::vector<SkippedFile>& skipped);
 
+// Reads a report file's bytes, or tells why it is skipped (unreadable, or too large to be one).
+std::optional<SkippedFile> ReadReportBytes(const std::string& path, std::string& bytes);
 // Reads one stored report: its document and its "report" object when it is a whole report of
 // `schema`, otherwise the reason it is skipped.
 std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Document& document,
