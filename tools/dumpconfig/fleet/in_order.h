@@ -10,6 +10,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -22,9 +23,10 @@ inline unsigned DefaultWorkers() {
 }
 
 // Calls `make(index)` on `workers` threads and `take(index, result)` on the calling thread for
-// each index in order; what `take` leaves in the result is destroyed by a worker later. An exception from
-// `make` reaches the caller when its item's turn comes; one from `take` ends the work (the workers stop at
-// their next item) and is passed on.
+// each index in order; what `take` leaves in the result is destroyed by a worker later. An
+// exception from `make` reaches the caller when its item's turn comes; one from `take` ends the
+// work (the workers stop at their next item) and is passed on. Where no thread can be started,
+// the caller makes each item itself.
 template <typename Result, typename Make, typename Take>
 void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
   if (count == 0) return;
@@ -73,7 +75,20 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
   };
   std::vector<std::thread> threads;
   threads.reserve(workers);
-  for (unsigned at = 0; at < workers; ++at) threads.emplace_back(work);
+  for (unsigned at = 0; at < workers; ++at) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // as many as the system gives
+    }
+  }
+  if (threads.empty()) {
+    for (; first < count; ++first) {
+      Result result = make(first);
+      take(first, result);
+    }
+    return;
+  }
   auto stop = [&] {
     {
       std::lock_guard<std::mutex> held(lock);
