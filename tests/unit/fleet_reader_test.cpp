@@ -44,13 +44,13 @@ class FleetReader : public ::testing::Test {
   // What each slot holds at the end: host and physical memory.
   std::map<std::size_t, std::pair<std::string, double>> _Kept;
   dumpconfig::FleetRead Read(const std::vector<std::string>& paths) {
-    return dumpconfig::ReadFleet(paths, dumpconfig::FleetPlan{dumpconfig::Now(), false, std::nullopt},
-                                 [&](std::size_t slot, const dumpconfig::Model& model, const std::string&) {
-                                   const auto& memory = model.Section("memory").Fact("physical_mib").value;
-                                   _Kept[slot] = {model.header.host, std::holds_alternative<double>(memory)
-                                                                         ? std::get<double>(memory)
-                                                                         : -1};
-                                 });
+    return dumpconfig::ReadFleet(
+        paths, dumpconfig::FleetPlan{dumpconfig::Now(), false, std::nullopt},
+        [&](std::size_t slot, const dumpconfig::Model& model, const std::string&, dumpconfig::Prepared*) {
+          const auto& memory = model.Section("memory").Fact("physical_mib").value;
+          _Kept[slot] = {model.header.host,
+                         std::holds_alternative<double>(memory) ? std::get<double>(memory) : -1};
+        });
   }
   fs::path _Folder;
 };
@@ -181,7 +181,7 @@ class FleetHistory : public FleetReader {
   dumpconfig::FleetRead ReadHistory(dumpconfig::FleetPlan plan) {
     return dumpconfig::ReadFleet(
         {_Folder.string()}, plan,
-        [&](std::size_t slot, const dumpconfig::Model& model, const std::string&) {
+        [&](std::size_t slot, const dumpconfig::Model& model, const std::string&, dumpconfig::Prepared*) {
           _Kept[slot] = {model.header.host,
                          std::get<double>(model.Section("memory").Fact("physical_mib").value)};
         },
@@ -262,6 +262,9 @@ TEST_F(FleetHistory, ManyWorkersReadWhatOneReads) {
     if (at % 41 == 0) text = Report(host, "2027-06-01T00:00:00Z", Memory(at));  // in the future
     Put(std::string(at % 3 ? "sub/" : "") + std::to_string(at) + ".json", text);
   }
+  struct MemoryText : dumpconfig::Prepared {
+    std::string text;
+  };
   // Every call, written down in order.
   auto read = [&](unsigned workers, bool changes) {
     std::vector<std::string> calls;
@@ -272,11 +275,19 @@ TEST_F(FleetHistory, ManyWorkersReadWhatOneReads) {
     };
     const dumpconfig::FleetRead fleet = dumpconfig::ReadFleet(
         {_Folder.string()}, plan,
-        [&](std::size_t slot, const dumpconfig::Model& model, const std::string& path) {
-          calls.push_back("keep " + std::to_string(slot) + " " + memory(model) + " " + path);
+        [&](std::size_t slot, const dumpconfig::Model& model, const std::string& path,
+            dumpconfig::Prepared* prepared) {
+          calls.push_back("keep " + std::to_string(slot) + " " + memory(model) + " " + path + " prepared " +
+                          static_cast<MemoryText*>(prepared)->text);
         },
         [&](std::size_t slot, const dumpconfig::Model& before, const dumpconfig::Model& after) {
           calls.push_back("compare " + std::to_string(slot) + " " + memory(before) + " " + memory(after));
+        },
+        // What the workers make goes with its own report.
+        [&](const dumpconfig::Model& model) -> std::unique_ptr<dumpconfig::Prepared> {
+          auto prepared = std::make_unique<MemoryText>();
+          prepared->text = memory(model);
+          return prepared;
         });
     calls.push_back(std::to_string(fleet.machines) + " machines, " + std::to_string(fleet.superseded) +
                     " superseded");

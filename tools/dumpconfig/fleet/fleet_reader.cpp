@@ -32,9 +32,11 @@ struct StoredMachine {
   std::shared_ptr<Model> model;
   std::string misfit;
   std::shared_ptr<const std::string> bytes;
+  std::unique_ptr<Prepared> prepared;
 };
 
-StoredMachine ParseStoredMachine(std::shared_ptr<const std::string> bytes, const std::string& path) {
+StoredMachine ParseStoredMachine(std::shared_ptr<const std::string> bytes, const std::string& path,
+                                 const PrepareMachine& prepare) {
   StoredMachine stored;
   Document document;
   Header header;
@@ -43,13 +45,14 @@ StoredMachine ParseStoredMachine(std::shared_ptr<const std::string> bytes, const
   stored.model->header = std::move(header);
   stored.misfit = ReadStoredReport(document, *stored.model);
   stored.bytes = std::move(bytes);
+  if (prepare && stored.misfit.empty()) stored.prepared = prepare(*stored.model);
   return stored;
 }
 
-StoredMachine ReadStoredMachine(const std::string& path) {
+StoredMachine ReadStoredMachine(const std::string& path, const PrepareMachine& prepare) {
   auto bytes = std::make_shared<std::string>();
-  if (auto skipped = ReadReportBytes(path, *bytes)) return {std::move(skipped), {}, {}, {}};
-  return ParseStoredMachine(std::move(bytes), path);
+  if (auto skipped = ReadReportBytes(path, *bytes)) return {std::move(skipped), {}, {}, {}, {}};
+  return ParseStoredMachine(std::move(bytes), path, prepare);
 }
 
 // A report a host holds on to: its time, file and bytes (a third of its model's size), read
@@ -132,11 +135,11 @@ class Hosts {
  private:
   // A report that is the host's newest, or the one to compare with, or both. Without changes the
   // newest is kept at once, and the model let go (by the worker that made it).
-  void Keep(Host& host, const std::string& path, const StoredMachine& stored, std::int64_t generated,
-            bool newest, bool baseline) {
+  void Keep(Host& host, const std::string& path, StoredMachine& stored, std::int64_t generated, bool newest,
+            bool baseline) {
     if (!_plan.changes) {
       host.newest = generated;
-      _keep(host.slot, *stored.model, path);
+      _keep(host.slot, *stored.model, path, stored.prepared.get());
       return;
     }
     HeldReport report{generated, path, stored.bytes};
@@ -163,7 +166,7 @@ struct HostModels {
 }  // namespace
 
 FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan, const KeepMachine& keep,
-                    const CompareMachine& compare) {
+                    const CompareMachine& compare, const PrepareMachine& prepare) {
   FleetRead read;
   const std::vector<std::string> files = ListReportFiles(paths, read.skipped);
   const unsigned workers = plan.workers == 0 ? DefaultWorkers() : plan.workers;
@@ -171,7 +174,8 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
   // The files are read and parsed on the machine's cores, and taken in the order listed: the
   // fleet is the one a loop over them would make.
   InOrder<StoredMachine>(
-      files.size(), workers, [&](std::size_t at) { return ReadStoredMachine(files[at]); },
+      files.size(), workers,
+      [&](std::size_t at) { return ReadStoredMachine(files[at], plan.changes ? nullptr : prepare); },
       [&](std::size_t at, StoredMachine& stored) { hosts.Add(files[at], stored); });
   if (!plan.changes) return read;
   // Each host's newest and the report it is compared with are known only now: each is read into
@@ -181,14 +185,14 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
       bySlot.size(), workers,
       [&](std::size_t at) {
         const Host& host = *bySlot[at];
-        HostModels models{ParseStoredMachine(host.newestReport->bytes, host.newestReport->path), {}};
+        HostModels models{ParseStoredMachine(host.newestReport->bytes, host.newestReport->path, prepare), {}};
         if (host.baseline && host.baseline->bytes != host.newestReport->bytes)
-          models.baseline = ParseStoredMachine(host.baseline->bytes, host.baseline->path);
+          models.baseline = ParseStoredMachine(host.baseline->bytes, host.baseline->path, nullptr);
         return models;
       },
       [&](std::size_t at, HostModels& models) {
         if (models.baseline.model != nullptr) compare(at, *models.baseline.model, *models.newest.model);
-        keep(at, *models.newest.model, bySlot[at]->newestReport->path);
+        keep(at, *models.newest.model, bySlot[at]->newestReport->path, models.newest.prepared.get());
       });
   return read;
 }

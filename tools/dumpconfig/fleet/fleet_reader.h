@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,10 +42,20 @@ struct FleetPlan {
 // A report is in the future when dated more than this after the reader's time.
 constexpr std::int64_t kFutureSeconds = 24 * 60 * 60;
 
-// `keep(slot, model, path)` gets each report that is the newest of its host so far: slot 0, 1, ...
-// for hosts in the order first met; a slot given again replaces what it held. With changes it
-// gets each host's newest once, at the end, in the order of the slots.
-using KeepMachine = std::function<void(std::size_t slot, const Model& model, const std::string& path)>;
+// What a caller makes of a report it may keep, on the worker thread that read it: what it needs
+// of the machine that follows from the report alone, so that little is left for the one thread
+// that takes the reports in order. `prepare` is called on several threads at once.
+struct Prepared {
+  virtual ~Prepared() = default;
+};
+using PrepareMachine = std::function<std::unique_ptr<Prepared>(const Model& model)>;
+
+// `keep(slot, model, path, prepared)` gets each report that is the newest of its host so far, with
+// what `prepare` made of it (null without): slot 0, 1, ... for hosts in the order first met; a
+// slot given again replaces what it held. With changes it gets each host's newest once, at the
+// end, in the order of the slots.
+using KeepMachine =
+    std::function<void(std::size_t slot, const Model& model, const std::string& path, Prepared* prepared)>;
 // With changes, `compare(slot, before, after)` gets the host's report to compare and its newest,
 // once, just before the slot is kept; not at all for a host with no report to compare with.
 using CompareMachine = std::function<void(std::size_t slot, const Model& before, const Model& after)>;
@@ -55,6 +66,6 @@ using CompareMachine = std::function<void(std::size_t slot, const Model& before,
 // its bytes, and those of the one it is compared with), so a history of many runs reads in little
 // memory.
 FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan, const KeepMachine& keep,
-                    const CompareMachine& compare = nullptr);
+                    const CompareMachine& compare = nullptr, const PrepareMachine& prepare = nullptr);
 
 }  // namespace dumpconfig

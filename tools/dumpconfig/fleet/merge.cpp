@@ -37,6 +37,11 @@ struct Machine {
   std::vector<Change> changes;      // with --changes: since the report it is compared with
 };
 
+// A machine as a worker made it from its report.
+struct PreparedMachine : Prepared {
+  Machine machine;
+};
+
 }  // namespace
 
 // The merged machines, as the fleet's forms take them.
@@ -388,28 +393,31 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     std::vector<Change> verdicts = CompareVerdicts(*judge(before), *judge(after));
     machine.changes.insert(machine.changes.end(), verdicts.begin(), verdicts.end());
   };
-  view.read = ReadFleet(
-      options.paths, plan,
-      [&](std::size_t slot, const Model& model, const std::string& path) {
-        if (slot >= view.machines.size()) view.machines.resize(slot + 1);
-        Machine& machine = view.machines[slot];
-        machine.path = path;
-        const std::optional<Judgement> judgement = judge(model);
-        machine.fields = PackedFields(CsvFields(model, judgement ? &*judgement : nullptr));
-        machine.outcomes.clear();
-        machine.found.clear();
-        machine.why.clear();
-        machine.titles.clear();
-        if (judgement)
-          for (const Verdict& verdict : judgement->verdicts) {
-            machine.outcomes.push_back(verdict.outcome);
-            machine.why.push_back(IsAbsent(verdict.found.value) ? verdict.found.remark : "");
-            machine.found.push_back(IsAbsent(verdict.found.value) ? OutcomeName(Outcome::NotReported)
-                                                                  : Plain(verdict.found.value));
-            machine.titles.push_back(verdict.title);
-          }
-      },
-      compare);
+  // Each machine's fields and verdicts are made on the worker that read its report.
+  auto prepare = [&](const Model& model) -> std::unique_ptr<Prepared> {
+    auto prepared = std::make_unique<PreparedMachine>();
+    Machine& machine = prepared->machine;
+    const std::optional<Judgement> judgement = judge(model);
+    machine.fields = PackedFields(CsvFields(model, judgement ? &*judgement : nullptr));
+    if (judgement)
+      for (const Verdict& verdict : judgement->verdicts) {
+        machine.outcomes.push_back(verdict.outcome);
+        machine.why.push_back(IsAbsent(verdict.found.value) ? verdict.found.remark : "");
+        machine.found.push_back(IsAbsent(verdict.found.value) ? OutcomeName(Outcome::NotReported)
+                                                              : Plain(verdict.found.value));
+        machine.titles.push_back(verdict.title);
+      }
+    return prepared;
+  };
+  auto keep = [&](std::size_t slot, const Model&, const std::string& path, Prepared* prepared) {
+    if (slot >= view.machines.size()) view.machines.resize(slot + 1);
+    Machine& machine = view.machines[slot];
+    std::vector<Change> changes = std::move(machine.changes);
+    machine = std::move(static_cast<PreparedMachine*>(prepared)->machine);
+    machine.path = path;
+    machine.changes = std::move(changes);
+  };
+  view.read = ReadFleet(options.paths, plan, keep, compare, prepare);
   for (const SkippedFile& file : view.read.skipped)
     err << "dumpconfig: skipped " << Quoted(file.path) << ": " << SkipReasonName(file.reason) << ": "
         << Printable(file.detail) << "\n";
