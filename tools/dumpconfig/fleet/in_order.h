@@ -25,8 +25,8 @@ inline unsigned DefaultWorkers() {
 // Calls `make(index)` on `workers` threads and `take(index, result)` on the calling thread for
 // each index in order; what `take` leaves in the result is destroyed by a worker later. An
 // exception from `make` reaches the caller when its item's turn comes; one from `take` ends the
-// work (the workers stop at their next item) and is passed on. Where no thread can be started,
-// the caller makes each item itself.
+// work (the workers stop at their next item) and is passed on. Where not every thread can be
+// started, the caller makes each item itself.
 template <typename Result, typename Make, typename Take>
 void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
   if (count == 0) return;
@@ -41,21 +41,20 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
   std::vector<Slot> slots(window);
   std::mutex lock;
   std::condition_variable made, taken;
-  std::size_t next = 0;   // the next index a worker takes up
   std::size_t first = 0;  // the index the caller waits for
   bool stopping = false;
 
-  auto work = [&] {
-    for (;;) {
-      std::size_t index;
+  // Worker k makes the items k, k + workers, k + 2 * workers, ...: the slots it fills are its
+  // own, so that what the caller left of an item is let go on the thread that made it (an
+  // allocator serves a thread's own blocks fastest), and off the caller's.
+  auto work = [&](std::size_t own) {
+    for (std::size_t index = own; index < count; index += workers) {
       {
         std::unique_lock<std::mutex> held(lock);
-        taken.wait(held, [&] { return stopping || next >= count || next < first + window; });
-        if (stopping || next >= count) return;
-        index = next++;
+        taken.wait(held, [&] { return stopping || index < first + window; });
+        if (stopping) return;
       }
       Slot& slot = slots[index % window];
-      // What the caller left of the item before is let go here, off the caller's thread.
       slot.result.reset();
       std::optional<Result> result;
       std::exception_ptr failure;
@@ -74,21 +73,6 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
     }
   };
   std::vector<std::thread> threads;
-  threads.reserve(workers);
-  for (unsigned at = 0; at < workers; ++at) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // as many as the system gives
-    }
-  }
-  if (threads.empty()) {
-    for (; first < count; ++first) {
-      Result result = make(first);
-      take(first, result);
-    }
-    return;
-  }
   auto stop = [&] {
     {
       std::lock_guard<std::mutex> held(lock);
@@ -97,6 +81,18 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
     taken.notify_all();
     for (std::thread& thread : threads) thread.join();
   };
+  try {
+    threads.reserve(workers);
+    for (unsigned at = 0; at < workers; ++at) threads.emplace_back(work, static_cast<std::size_t>(at));
+  } catch (const std::system_error&) {
+    // Each worker has its share of the items: without all of them, the caller makes every item.
+    stop();
+    for (std::size_t at = 0; at < count; ++at) {
+      Result result = make(at);
+      take(at, result);
+    }
+    return;
+  }
   // The workers waiting for room are woken when half the window is free, or when the caller is
   // about to wait for them, rather than at every item.
   std::size_t woken = 0;
