@@ -17,6 +17,8 @@ struct CsvField {
   bool isText = false;
 };
 
+// Appends a field as a record holds it to `line`.
+void AppendCsvField(std::string& line, std::string_view text, bool isText);
 std::string CsvEscape(const CsvField& field);
 void WriteCsvRecord(std::ostream& out, const std::vector<CsvField>& fields);
 

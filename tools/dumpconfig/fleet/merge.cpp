@@ -190,7 +190,7 @@ void WriteChangesCsv(const FleetView& view, std::ostream& out) {
 void WriteFleetCsv(const FleetView& view, std::ostream& out, std::ostream&) {
   if (view.changes) return WriteChangesCsv(view, out);
   if (view.header) WriteCsvHeader(view.rules ? &*view.rules : nullptr, out);
-  for (const Machine& machine : view.machines) WriteCsvRecord(out, machine.fields.Unpacked());
+  for (const Machine& machine : view.machines) WriteCsvRecord(out, machine.fields);
 }
 
 void WriteFleetXlsx(const FleetView& view, std::ostream& out, std::ostream&) {

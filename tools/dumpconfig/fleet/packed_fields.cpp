@@ -15,9 +15,11 @@ PackedFields::PackedFields(const std::vector<CsvField>& fields) {
   }
 }
 
-CsvField PackedFields::operator[](std::size_t at) const {
+CsvField PackedFields::operator[](std::size_t at) const { return {std::string(Text(at)), _IsText[at]}; }
+
+std::string_view PackedFields::Text(std::size_t at) const {
   const std::size_t start = at == 0 ? 0 : _Ends[at - 1];
-  return {_Texts.substr(start, _Ends[at] - start), _IsText[at]};
+  return std::string_view(_Texts).substr(start, _Ends[at] - start);
 }
 
 std::vector<CsvField> PackedFields::Unpacked() const {
@@ -25,6 +27,16 @@ std::vector<CsvField> PackedFields::Unpacked() const {
   fields.reserve(size());
   for (std::size_t at = 0; at < size(); ++at) fields.push_back((*this)[at]);
   return fields;
+}
+
+void WriteCsvRecord(std::ostream& out, const PackedFields& fields) {
+  std::string line;
+  for (std::size_t at = 0; at < fields.size(); ++at) {
+    if (at > 0) line += ',';
+    AppendCsvField(line, fields.Text(at), fields.IsText(at));
+  }
+  line += "\r\n";
+  out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 }  // namespace dumpconfig

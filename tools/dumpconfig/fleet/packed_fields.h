@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/dumpconfig/fleet/csv.h"
@@ -17,6 +18,8 @@ class PackedFields {
 
   std::size_t size() const { return _Ends.size(); }
   CsvField operator[](std::size_t at) const;
+  std::string_view Text(std::size_t at) const;
+  bool IsText(std::size_t at) const { return _IsText[at]; }
   std::vector<CsvField> Unpacked() const;
 
  private:
@@ -24,5 +27,8 @@ class PackedFields {
   std::vector<std::uint32_t> _Ends;  // where each field's text ends in _Texts
   std::vector<bool> _IsText;
 };
+
+// The fields as one CSV record, without a string apiece.
+void WriteCsvRecord(std::ostream& out, const PackedFields& fields);
 
 }  // namespace dumpconfig
