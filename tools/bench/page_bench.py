@@ -43,7 +43,8 @@ def make_fleet(report, folder):
         machine["report"]["host"] = "ws-%d" % at
         seconds = 1798000000 + at * 37
         machine["report"]["generated_seconds"] = seconds
-        machine["report"]["generated"] = "2026-12-%02dT%02d:%02d:%02dZ" % (
+        # Days of a month gone by: a report dated after the merge is skipped as from the future.
+        machine["report"]["generated"] = "2026-11-%02dT%02d:%02d:%02dZ" % (
             1 + seconds // 86400 % 28, seconds // 3600 % 24, seconds // 60 % 60, seconds % 60)
         machine["memory"]["physical_mib"] = float(4096 << (at % 5))
         machine["processor"]["count"] = 2 << (at % 4)
