@@ -4,7 +4,6 @@
 // does with them is therefore the same as a loop over the items would do.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
