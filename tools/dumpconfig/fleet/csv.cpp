@@ -4,6 +4,8 @@
 
 namespace dumpconfig {
 
+namespace {
+
 void AppendCsvField(std::string& line, std::string_view text, bool isText) {
   const bool formula =
       isText && !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
@@ -24,20 +26,29 @@ void AppendCsvField(std::string& line, std::string_view text, bool isText) {
   line += '"';
 }
 
+}  // namespace
+
 std::string CsvEscape(const CsvField& field) {
   std::string text;
   AppendCsvField(text, field.text, field.isText);
   return text;
 }
 
+void CsvRecord::Add(std::string_view text, bool isText) {
+  if (!_First) _Line += ',';
+  _First = false;
+  AppendCsvField(_Line, text, isText);
+}
+
+void CsvRecord::WriteTo(std::ostream& out) {
+  _Line += "\r\n";
+  out.write(_Line.data(), static_cast<std::streamsize>(_Line.size()));
+}
+
 void WriteCsvRecord(std::ostream& out, const std::vector<CsvField>& fields) {
-  std::string line;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += ',';
-    AppendCsvField(line, fields[i].text, fields[i].isText);
-  }
-  line += "\r\n";
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  CsvRecord record;
+  for (const CsvField& field : fields) record.Add(field.text, field.isText);
+  record.WriteTo(out);
 }
 
 }  // namespace dumpconfig

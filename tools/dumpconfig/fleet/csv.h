@@ -17,9 +17,18 @@ struct CsvField {
   bool isText = false;
 };
 
-// Appends a field as a record holds it to `line`.
-void AppendCsvField(std::string& line, std::string_view text, bool isText);
 std::string CsvEscape(const CsvField& field);
+
+// One record, built in a line of its own and written at once.
+class CsvRecord {
+ public:
+  void Add(std::string_view text, bool isText);
+  void WriteTo(std::ostream& out);  // the record and its CRLF
+
+ private:
+  std::string _Line;
+  bool _First = true;
+};
 void WriteCsvRecord(std::ostream& out, const std::vector<CsvField>& fields);
 
 }  // namespace dumpconfig

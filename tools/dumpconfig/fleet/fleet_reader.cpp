@@ -15,14 +15,6 @@ std::string HostKey(const std::string& host) {
   return key;
 }
 
-std::optional<SkippedFile> ReadMachine(const std::string& path, Model& model) {
-  Document document;
-  if (auto skipped = ReadReportFile(path, kSchema, document, model.header)) return skipped;
-  if (std::string misfit = ReadStoredReport(document, model); !misfit.empty())
-    return SkippedFile{path, SkipReason::NotAReport, std::move(misfit)};
-  return std::nullopt;
-}
-
 namespace {
 
 // One file as a worker read it: the reason it is skipped, or its model and its bytes; a report
@@ -164,6 +156,14 @@ struct HostModels {
 };
 
 }  // namespace
+
+std::optional<SkippedFile> ReadMachine(const std::string& path, Model& model) {
+  StoredMachine stored = ReadStoredMachine(path, nullptr);
+  if (stored.skipped) return stored.skipped;
+  if (!stored.misfit.empty()) return SkippedFile{path, SkipReason::NotAReport, std::move(stored.misfit)};
+  model = std::move(*stored.model);
+  return std::nullopt;
+}
 
 FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan, const KeepMachine& keep,
                     const CompareMachine& compare, const PrepareMachine& prepare) {

@@ -30,13 +30,9 @@ std::vector<CsvField> PackedFields::Unpacked() const {
 }
 
 void WriteCsvRecord(std::ostream& out, const PackedFields& fields) {
-  std::string line;
-  for (std::size_t at = 0; at < fields.size(); ++at) {
-    if (at > 0) line += ',';
-    AppendCsvField(line, fields.Text(at), fields.IsText(at));
-  }
-  line += "\r\n";
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  CsvRecord record;
+  for (std::size_t at = 0; at < fields.size(); ++at) record.Add(fields.Text(at), fields.IsText(at));
+  record.WriteTo(out);
 }
 
 }  // namespace dumpconfig

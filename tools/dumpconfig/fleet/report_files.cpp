@@ -89,13 +89,6 @@ std::optional<SkippedFile> ReadReportBytes(const std::string& path, std::string&
   return std::nullopt;
 }
 
-std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Document& document,
-                                          Header& header) {
-  std::string bytes;
-  if (auto skipped = ReadReportBytes(path, bytes)) return skipped;
-  return ParseReport(bytes, path, schema, document, header);
-}
-
 std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::string& path, int schema,
                                        Document& document, Header& header) {
   auto skip = [&](SkipReason reason, std::string detail) {

@@ -34,11 +34,8 @@ std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
 
 // Reads a report file's bytes, or tells why it is skipped (unreadable, or too large to be one).
 std::optional<SkippedFile> ReadReportBytes(const std::string& path, std::string& bytes);
-// Reads one stored report: its document and its "report" object when it is a whole report of
-// `schema`, otherwise the reason it is skipped.
-std::optional<SkippedFile> ReadReportFile(const std::string& path, int schema, Document& document,
-                                          Header& header);
-// The same for a report's bytes, read from `path`.
+// Parses the bytes of the report read from `path`: its document and its "report" object when it
+// is a whole report of `schema`, otherwise the reason it is skipped.
 std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::string& path, int schema,
                                        Document& document, Header& header);
 
