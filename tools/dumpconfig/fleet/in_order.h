@@ -4,7 +4,6 @@
 // does with them is therefore the same as a loop over the items would do.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <mutex>
@@ -12,6 +11,8 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "tools/dumpconfig/fleet/work_lock.h"
 
 namespace dumpconfig {
 
@@ -38,8 +39,8 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
     bool ready = false;
   };
   std::vector<Slot> slots(window);
-  std::mutex lock;
-  std::condition_variable made, taken;
+  WorkLock lock;
+  WorkCondition made, taken;
   std::size_t first = 0;  // the index the caller waits for
   bool stopping = false;
 
@@ -49,8 +50,8 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
   auto work = [&](std::size_t own) {
     for (std::size_t index = own; index < count; index += workers) {
       {
-        std::unique_lock<std::mutex> held(lock);
-        taken.wait(held, [&] { return stopping || index < first + window; });
+        std::unique_lock<WorkLock> held(lock);
+        taken.Wait(held, [&] { return stopping || index < first + window; });
         if (stopping) return;
       }
       Slot& slot = slots[index % window];
@@ -63,21 +64,21 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
         failure = std::current_exception();
       }
       {
-        std::lock_guard<std::mutex> held(lock);
+        std::lock_guard<WorkLock> held(lock);
         slot.result = std::move(result);
         slot.failure = failure;
         slot.ready = true;
       }
-      made.notify_one();
+      made.WakeOne();
     }
   };
   std::vector<std::thread> threads;
   auto stop = [&] {
     {
-      std::lock_guard<std::mutex> held(lock);
+      std::lock_guard<WorkLock> held(lock);
       stopping = true;
     }
-    taken.notify_all();
+    taken.WakeAll();
     for (std::thread& thread : threads) thread.join();
   };
   try {
@@ -97,24 +98,24 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
   std::size_t woken = 0;
   auto wake = [&] {
     woken = first;
-    taken.notify_all();
+    taken.WakeAll();
   };
   try {
     for (; first < count;) {
       Slot& slot = slots[first % window];
       {
-        std::unique_lock<std::mutex> held(lock);
+        std::unique_lock<WorkLock> held(lock);
         if (!slot.ready) {
           held.unlock();
           wake();
           held.lock();
-          made.wait(held, [&] { return slot.ready; });
+          made.Wait(held, [&] { return slot.ready; });
         }
       }
       if (slot.failure) std::rethrow_exception(slot.failure);
       take(first, *slot.result);
       {
-        std::lock_guard<std::mutex> held(lock);
+        std::lock_guard<WorkLock> held(lock);
         slot.ready = false;
         ++first;
       }
