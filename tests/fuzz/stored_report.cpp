@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  dumpconfig::Document document;
+  dumpconfig::JsonTree document;
   dumpconfig::Model model;
   if (dumpconfig::ParseReport(bytes, "fuzz.json", dumpconfig::kSchema, document, model.header)) return 0;
   if (!dumpconfig::ReadStoredReport(document, model).empty()) return 0;

@@ -30,7 +30,7 @@ struct StoredMachine {
 StoredMachine ParseStoredMachine(std::shared_ptr<const std::string> bytes, const std::string& path,
                                  const PrepareMachine& prepare) {
   StoredMachine stored;
-  Document document;
+  JsonTree document;
   Header header;
   if ((stored.skipped = ParseReport(*bytes, path, kSchema, document, header))) return stored;
   stored.model = std::make_shared<Model>();

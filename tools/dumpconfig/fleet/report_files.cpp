@@ -33,11 +33,19 @@ const char* SkipReasonName(SkipReason reason) {
 }
 
 namespace {
-bool IsReportName(const std::string& name) {
-  std::string extension = fs::u8path(name).extension().u8string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".json";
+std::string WholeNumberText(const JsonValue& number) {
+  return number.GetKind() == JsonValue::Kind::Unsigned ? std::to_string(number.Unsigned())
+                                                       : std::to_string(number.Integer());
+}
+
+// A name ending in ".json" in any case, with something before it (".json" alone is a hidden
+// file's whole name, with no extension).
+bool IsReportName(std::string_view name) {
+  constexpr std::string_view kExtension = ".json";
+  if (name.size() <= kExtension.size()) return false;
+  const std::string_view extension = name.substr(name.size() - kExtension.size());
+  return std::equal(extension.begin(), extension.end(), kExtension.begin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 // The reports under a folder, by one listing call per folder and none per file. A subfolder that
@@ -50,12 +58,13 @@ void Walk(const fs::path& folder, const std::string& given, std::vector<std::str
   const std::string name = folder.u8string();
   if (std::string error = ListFolder(name, entries, denied); !error.empty() && (name == given || !denied))
     skipped.push_back({name, SkipReason::Unreadable, error});
+  // The folder with the separator a name is joined to it with, if any: `folder / name` as text.
+  const std::string prefix = (folder / "").u8string();
   for (const FolderEntry& entry : entries) {
-    const fs::path path = folder / fs::u8path(entry.name);
     if (entry.folder)
-      Walk(path, given, found, skipped);
+      Walk(folder / fs::u8path(entry.name), given, found, skipped);
     else if (IsReportName(entry.name))
-      found.push_back(path.u8string());
+      found.push_back(prefix + entry.name);
   }
 }
 }  // namespace
@@ -89,8 +98,8 @@ std::optional<SkippedFile> ReadReportBytes(const std::string& path, std::string&
   return std::nullopt;
 }
 
-std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::string& path, int schema,
-                                       Document& document, Header& header) {
+std::optional<SkippedFile> ParseReport(std::string_view bytes, const std::string& path, int schema,
+                                       JsonTree& document, Header& header) {
   auto skip = [&](SkipReason reason, std::string detail) {
     return SkippedFile{path, reason, std::move(detail)};
   };
@@ -98,49 +107,45 @@ std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::stri
     return skip(SkipReason::Torn, "the file is empty");
   if (std::optional<std::size_t> deep = TooDeeplyNested(bytes))
     return skip(SkipReason::NotJson, "byte " + std::to_string(*deep) + ": " + TooDeeplyNestedWhat());
-  try {
-    document = Document::parse(bytes);
-  } catch (const Document::parse_error& error) {
-    // A writer that stopped part way leaves a document that ends early.
-    if (error.byte >= bytes.size()) return skip(SkipReason::Torn, "the document ends early");
-    return skip(SkipReason::NotJson, "byte " + std::to_string(error.byte) + ": not JSON");
-  } catch (const Document::out_of_range&) {
-    // Well formed, but a number beyond what a double holds (1e400): no report wrote that.
-    return skip(SkipReason::NotJson, "a number too large to read");
+  if (const std::optional<JsonFault> fault = document.Read(bytes)) {
+    switch (fault->kind) {
+      case JsonFault::Kind::EndsEarly:  // a writer that stopped part way
+        return skip(SkipReason::Torn, "the document ends early");
+      case JsonFault::Kind::NotJson:
+        return skip(SkipReason::NotJson, "byte " + std::to_string(fault->byte) + ": not JSON");
+      case JsonFault::Kind::NumberTooLarge:  // well formed, but no report wrote that
+        return skip(SkipReason::NotJson, "a number too large to read");
+    }
   }
-  const auto report = document.is_object() ? document.find("report") : document.end();
-  if (!document.is_object() || report == document.end() || !report->is_object())
-    return skip(SkipReason::NotAReport, "no \"report\" object");
-  const auto field = [&](const char* key) {
-    auto found = report->find(key);
-    return found == report->end() ? Document() : *found;
-  };
-  const Document version = field("schema");
-  if (!version.is_number_integer())
+  const std::optional<JsonValue> report = document.Root().Find("report");
+  if (!report || !report->IsObject()) return skip(SkipReason::NotAReport, "no \"report\" object");
+  const std::optional<JsonValue> version = report->Find("schema");
+  if (!version || !version->IsWholeNumber())
     return skip(SkipReason::NotAReport, "report.schema is not a whole number");
-  header.schema = version.get<long long>();
-  if (header.schema != schema)
-    return skip(SkipReason::OtherSchema, "schema " + std::to_string(header.schema) +
+  if (version->GetKind() == JsonValue::Kind::Unsigned
+          ? version->Unsigned() != static_cast<std::uint64_t>(schema)
+          : version->Integer() != schema)
+    return skip(SkipReason::OtherSchema, "schema " + WholeNumberText(*version) +
                                              ", this dumpconfig reads schema " + std::to_string(schema));
+  header.schema = schema;
   // One machine's report names no kind; a merge of many does.
-  if (const Document kind = field("kind"); !kind.is_null())
-    return skip(SkipReason::NotAReport, kind == kFleetKind
+  if (const std::optional<JsonValue> kind = report->Find("kind"); kind && !kind->IsNull())
+    return skip(SkipReason::NotAReport, kind->IsString() && kind->Text() == kFleetKind
                                             ? "a merge of many reports, not one machine's report"
                                             : "report.kind names no machine's report");
-  const Document host = field("host"), generated = field("generated"), tool = field("tool_version"),
-                 skipped = field("skipped");
-  if (!host.is_string() || host.get_ref<const std::string&>().empty())
+  const std::optional<JsonValue> host = report->Find("host"), generated = report->Find("generated"),
+                                 tool = report->Find("tool_version"), skipped = report->Find("skipped");
+  if (!host || !host->IsString() || host->Text().empty())
     return skip(SkipReason::NotAReport, "report.host is not a host name");
-  const auto time =
-      generated.is_string() ? ParseIsoDate(generated.get_ref<const std::string&>()) : std::nullopt;
+  const auto time = generated && generated->IsString() ? ParseIsoDate(generated->Text()) : std::nullopt;
   if (!time) return skip(SkipReason::NotAReport, "report.generated is not an ISO 8601 time");
-  header.host = host.get<std::string>();
+  header.host = host->Text();
   header.generated = *time;
-  header.toolVersion = tool.is_string() ? tool.get<std::string>() : std::string();
+  header.toolVersion = tool ? tool->Text() : std::string_view();
   header.skipped.clear();
-  if (skipped.is_array())
-    for (const Document& name : skipped)
-      if (name.is_string()) header.skipped.push_back(name.get<std::string>());
+  if (skipped)
+    for (const JsonValue name : *skipped)
+      if (name.IsString()) header.skipped.emplace_back(name.Text());
   return std::nullopt;
 }
 

@@ -2,18 +2,14 @@
 // reports they hold, each file either taken or skipped with the reason.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/dumpconfig/facts/model.h"
+#include "tools/dumpconfig/text/json_tree.h"
 
 namespace dumpconfig {
-
-// A stored report as parsed. Its keys are looked up, never written back in order, so the faster
-// form of the library serves.
-using Document = nlohmann::json;
 
 // Why a file was not taken; the summary counts each kind.
 enum class SkipReason { Unreadable, Torn, NotJson, NotAReport, OtherSchema, Future };
@@ -36,7 +32,7 @@ std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
 std::optional<SkippedFile> ReadReportBytes(const std::string& path, std::string& bytes);
 // Parses the bytes of the report read from `path`: its document and its "report" object when it
 // is a whole report of `schema`, otherwise the reason it is skipped.
-std::optional<SkippedFile> ParseReport(const std::string& bytes, const std::string& path, int schema,
-                                       Document& document, Header& header);
+std::optional<SkippedFile> ParseReport(std::string_view bytes, const std::string& path, int schema,
+                                       JsonTree& document, Header& header);
 
 }  // namespace dumpconfig

@@ -11,36 +11,35 @@ const char* const kNotHeld = "the stored report does not hold it";
 
 // The value of one fact as the JSON writer stored it: null for a fact the machine could not
 // report, a date as its seconds since 1970, a version as its text.
-std::string Read(const Document& stored, DataType type, Value& value) {
+std::string Read(const JsonValue& stored, DataType type, Value& value) {
   value = Absent{};
-  if (stored.is_null()) return {};
+  if (stored.IsNull()) return {};
   switch (type) {
     case DataType::Boolean:
-      if (!stored.is_boolean()) return "is not true or false";
-      value = stored.get<bool>();
+      if (!stored.IsBoolean()) return "is not true or false";
+      value = stored.Boolean();
       return {};
     case DataType::Int64:
     case DataType::DateTime:
-      if (!stored.is_number_integer() ||
-          (stored.is_number_unsigned() &&
-           stored.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()))
+      if (!stored.IsWholeNumber() ||
+          stored.Unsigned() > std::uint64_t{std::numeric_limits<std::int64_t>::max()})
         return "is not a whole number";
       if (type == DataType::Int64)
-        value = stored.get<std::int64_t>();
+        value = stored.Integer();
       else
-        value = DateTime{stored.get<std::int64_t>()};
+        value = DateTime{stored.Integer()};
       return {};
     case DataType::Double:
-      if (!stored.is_number()) return "is not a number";
-      value = stored.get<double>();
+      if (!stored.IsNumber()) return "is not a number";
+      value = stored.Number();
       return {};
     case DataType::String:
-      if (!stored.is_string()) return "is not a text";
-      value = stored.get<std::string>();
+      if (!stored.IsString()) return "is not a text";
+      value = std::string(stored.Text());
       return {};
     case DataType::Version:
-      if (!stored.is_string()) return "is not a version";
-      if (auto version = ParseVersion(stored.get_ref<const std::string&>())) {
+      if (!stored.IsString()) return "is not a version";
+      if (auto version = ParseVersion(stored.Text())) {
         value = std::move(*version);
         return {};
       }
@@ -49,30 +48,25 @@ std::string Read(const Document& stored, DataType type, Value& value) {
   return "has an unknown type";
 }
 
-const Document* Member(const Document& object, const char* key) {
-  auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
-
-std::string ReadRows(const Document& rows, const std::string& name, TableValues& table) {
-  if (!rows.is_array()) return name + " is not a list";
+std::string ReadRows(const JsonValue& rows, const std::string& name, TableValues& table) {
+  if (!rows.IsArray()) return name + " is not a list";
   const Table& declared = *table.table;
   table.present = true;
-  for (std::size_t index = 0; index < rows.size(); ++index) {
-    const Document& row = rows[index];
+  std::size_t index = 0;
+  for (const JsonValue row : rows) {
     const std::string where = name + "[" + std::to_string(index) + "]";
-    if (!row.is_object()) return where + " is not an object";
-    std::string key = std::to_string(index);
+    if (!row.IsObject()) return where + " is not an object";
+    std::string key = std::to_string(index++);
     if (declared.rowKey != nullptr) {
-      const Document* named = Member(row, declared.rowKey);
-      if (named == nullptr || !named->is_string()) return where + "." + declared.rowKey + " is not a text";
-      key = named->get<std::string>();
+      const std::optional<JsonValue> named = row.Find(declared.rowKey);
+      if (!named || !named->IsString()) return where + "." + declared.rowKey + " is not a text";
+      key = named->Text();
     }
     RowValues& values = table.AddRow(std::move(key));
     for (std::size_t at = 0; at < declared.columns.size(); ++at) {
       const Fact& column = declared.columns[at];
-      const Document* stored = Member(row, column.key);
-      if (stored == nullptr) {
+      const std::optional<JsonValue> stored = row.Find(column.key);
+      if (!stored) {
         values.cells[at].remark = kNotHeld;
         continue;
       }
@@ -83,17 +77,17 @@ std::string ReadRows(const Document& rows, const std::string& name, TableValues&
   return {};
 }
 
-std::string ReadSection(const Document& stored, SectionValues& values) {
+std::string ReadSection(const JsonValue& stored, SectionValues& values) {
   const Section& section = *values.section;
   values.presence = Presence::Reported;
   // A section that is one table ("file") is stored as that table's rows.
   if (section.facts.empty() && section.tables.size() == 1 && *section.tables[0].key == 0)
     return ReadRows(stored, section.key, values.tables[0]);
-  if (!stored.is_object()) return std::string(section.key) + " is not an object";
+  if (!stored.IsObject()) return std::string(section.key) + " is not an object";
   for (std::size_t at = 0; at < section.facts.size(); ++at) {
     const Fact& fact = section.facts[at];
-    const Document* member = Member(stored, fact.key);
-    if (member == nullptr) {
+    const std::optional<JsonValue> member = stored.Find(fact.key);
+    if (!member) {
       values.facts[at].remark = kNotHeld;
       continue;
     }
@@ -101,7 +95,7 @@ std::string ReadSection(const Document& stored, SectionValues& values) {
       return std::string(section.key) + "." + fact.key + " " + misfit;
   }
   for (TableValues& table : values.tables)
-    if (const Document* rows = Member(stored, table.table->key))
+    if (const std::optional<JsonValue> rows = stored.Find(table.table->key))
       if (std::string misfit = ReadRows(*rows, std::string(section.key) + "." + table.table->key, table);
           !misfit.empty())
         return misfit;
@@ -110,9 +104,9 @@ std::string ReadSection(const Document& stored, SectionValues& values) {
 
 }  // namespace
 
-std::string ReadStoredReport(const Document& document, Model& model) {
+std::string ReadStoredReport(const JsonTree& document, Model& model) {
   for (SectionValues& section : model.sections) {
-    if (const Document* stored = Member(document, section.section->key)) {
+    if (const std::optional<JsonValue> stored = document.Root().Find(section.section->key)) {
       if (std::string misfit = ReadSection(*stored, section); !misfit.empty()) return misfit;
     } else {
       for (const std::string& name : model.header.skipped)

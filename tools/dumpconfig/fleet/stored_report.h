@@ -12,6 +12,6 @@ namespace dumpconfig {
 // Fills the sections of `model` from `document` (its header is the report object, read with the
 // file). Returns an empty text, or what does not fit the declared table ("memory.found_bytes is
 // not a whole number"); keys the table does not declare are passed over.
-std::string ReadStoredReport(const Document& document, Model& model);
+std::string ReadStoredReport(const JsonTree& document, Model& model);
 
 }  // namespace dumpconfig
