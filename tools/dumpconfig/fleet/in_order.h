@@ -4,6 +4,7 @@
 // does with them is therefore the same as a loop over the items would do.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <mutex>
@@ -32,53 +33,55 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
   if (count == 0) return;
   if (workers == 0) workers = 1;
   if (workers > count) workers = static_cast<unsigned>(count);
-  const std::size_t window = 4 * static_cast<std::size_t>(workers);
+  // Room for sixteen items a worker: the fewer times they must be woken when the caller is the
+  // slower side, the better (waking fifteen sleeping threads cost more than taking the items).
+  const std::size_t window = 16 * static_cast<std::size_t>(workers);
+  // A slot is its worker's until it is ready, then the caller's until `first` passes it. The
+  // handing over is by atomics alone; the lock is taken only to sleep, or to wake a sleeper.
   struct Slot {
     std::optional<Result> result;
     std::exception_ptr failure;
-    bool ready = false;
+    std::atomic<bool> ready{false};
   };
   std::vector<Slot> slots(window);
+  std::atomic<std::size_t> first{0};  // the index the caller takes next
+  std::atomic<bool> stopping{false}, callerAsleep{false};
+  std::atomic<unsigned> asleepForRoom{0};
   WorkLock lock;
-  WorkCondition made, taken;
-  std::size_t first = 0;  // the index the caller waits for
-  bool stopping = false;
+  WorkCondition made, room;
 
   // Worker k makes the items k, k + workers, k + 2 * workers, ...: the slots it fills are its
   // own, so that what the caller left of an item is let go on the thread that made it (an
   // allocator serves a thread's own blocks fastest), and off the caller's.
   auto work = [&](std::size_t own) {
     for (std::size_t index = own; index < count; index += workers) {
-      {
+      if (index >= first + window) {
         std::unique_lock<WorkLock> held(lock);
-        taken.Wait(held, [&] { return stopping || index < first + window; });
-        if (stopping) return;
+        ++asleepForRoom;
+        room.Wait(held, [&] { return stopping || index < first + window; });
+        --asleepForRoom;
       }
+      if (stopping) return;
       Slot& slot = slots[index % window];
       slot.result.reset();
-      std::optional<Result> result;
-      std::exception_ptr failure;
+      slot.failure = nullptr;
       try {
-        result.emplace(make(index));
+        slot.result.emplace(make(index));
       } catch (...) {
-        failure = std::current_exception();
+        slot.failure = std::current_exception();
       }
-      {
-        std::lock_guard<WorkLock> held(lock);
-        slot.result = std::move(result);
-        slot.failure = failure;
-        slot.ready = true;
+      slot.ready = true;
+      if (callerAsleep) {
+        { std::lock_guard<WorkLock> held(lock); }
+        made.WakeOne();
       }
-      made.WakeOne();
     }
   };
   std::vector<std::thread> threads;
   auto stop = [&] {
-    {
-      std::lock_guard<WorkLock> held(lock);
-      stopping = true;
-    }
-    taken.WakeAll();
+    stopping = true;
+    { std::lock_guard<WorkLock> held(lock); }
+    room.WakeAll();
     for (std::thread& thread : threads) thread.join();
   };
   try {
@@ -93,33 +96,30 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
     }
     return;
   }
-  // The workers waiting for room are woken when half the window is free, or when the caller is
-  // about to wait for them, rather than at every item.
+  // The workers asleep for room are woken when half the window is free, or when the caller is
+  // about to sleep itself, rather than at every item.
   std::size_t woken = 0;
   auto wake = [&] {
     woken = first;
-    taken.WakeAll();
+    if (asleepForRoom == 0) return;
+    { std::lock_guard<WorkLock> held(lock); }
+    room.WakeAll();
   };
   try {
-    for (; first < count;) {
-      Slot& slot = slots[first % window];
-      {
+    for (std::size_t at = 0; at < count; ++at) {
+      Slot& slot = slots[at % window];
+      if (!slot.ready) {
+        wake();
         std::unique_lock<WorkLock> held(lock);
-        if (!slot.ready) {
-          held.unlock();
-          wake();
-          held.lock();
-          made.Wait(held, [&] { return slot.ready; });
-        }
+        callerAsleep = true;
+        made.Wait(held, [&] { return slot.ready.load(); });
+        callerAsleep = false;
       }
       if (slot.failure) std::rethrow_exception(slot.failure);
-      take(first, *slot.result);
-      {
-        std::lock_guard<WorkLock> held(lock);
-        slot.ready = false;
-        ++first;
-      }
-      if (first - woken >= window / 2) wake();
+      take(at, *slot.result);
+      slot.ready = false;
+      first = at + 1;
+      if (at + 1 - woken >= window / 2) wake();
     }
   } catch (...) {
     stop();
