@@ -34,21 +34,18 @@ std::string CsvEscape(const CsvField& field) {
   return text;
 }
 
-void CsvRecord::Add(std::string_view text, bool isText) {
-  if (!_First) _Line += ',';
+void CsvRecord::Add(std::string_view field, bool isText) {
+  if (!_First) _Text += ',';
   _First = false;
-  AppendCsvField(_Line, text, isText);
-}
-
-void CsvRecord::WriteTo(std::ostream& out) {
-  _Line += "\r\n";
-  out.write(_Line.data(), static_cast<std::streamsize>(_Line.size()));
+  AppendCsvField(_Text, field, isText);
 }
 
 void WriteCsvRecord(std::ostream& out, const std::vector<CsvField>& fields) {
-  CsvRecord record;
+  std::string line;
+  CsvRecord record(line);
   for (const CsvField& field : fields) record.Add(field.text, field.isText);
-  record.WriteTo(out);
+  record.End();
+  out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 }  // namespace dumpconfig

@@ -19,14 +19,15 @@ struct CsvField {
 
 std::string CsvEscape(const CsvField& field);
 
-// One record, built in a line of its own and written at once.
+// One record, added at the end of a text: its fields, then End for the CRLF.
 class CsvRecord {
  public:
-  void Add(std::string_view text, bool isText);
-  void WriteTo(std::ostream& out);  // the record and its CRLF
+  explicit CsvRecord(std::string& text) : _Text(text) {}
+  void Add(std::string_view field, bool isText);
+  void End() { _Text += "\r\n"; }
 
  private:
-  std::string _Line;
+  std::string& _Text;
   bool _First = true;
 };
 void WriteCsvRecord(std::ostream& out, const std::vector<CsvField>& fields);

@@ -11,6 +11,7 @@
 #include "tools/dumpconfig/fleet/fleet_reader.h"
 #include "tools/dumpconfig/fleet/fleet_writers.h"
 #include "tools/dumpconfig/fleet/html_page.h"
+#include "tools/dumpconfig/fleet/in_order.h"
 #include "tools/dumpconfig/fleet/output.h"
 #include "tools/dumpconfig/fleet/packed_fields.h"
 #include "tools/dumpconfig/fleet/requirements.h"
@@ -190,7 +191,19 @@ void WriteChangesCsv(const FleetView& view, std::ostream& out) {
 void WriteFleetCsv(const FleetView& view, std::ostream& out, std::ostream&) {
   if (view.changes) return WriteChangesCsv(view, out);
   if (view.header) WriteCsvHeader(view.rules ? &*view.rules : nullptr, out);
-  for (const Machine& machine : view.machines) WriteCsvRecord(out, machine.fields);
+  // The records of a run of machines are made on a core apiece, and written in order.
+  constexpr std::size_t kRun = 32;
+  const std::size_t machines = view.machines.size();
+  InOrder<std::string>((machines + kRun - 1) / kRun, DefaultWorkers(),
+                       [&](std::size_t run) {
+                         std::string text;
+                         for (std::size_t at = run * kRun; at < machines && at < (run + 1) * kRun; ++at)
+                           AppendCsvRecord(text, view.machines[at].fields);
+                         return text;
+                       },
+                       [&](std::size_t, const std::string& text) {
+                         out.write(text.data(), static_cast<std::streamsize>(text.size()));
+                       });
 }
 
 void WriteFleetXlsx(const FleetView& view, std::ostream& out, std::ostream&) {

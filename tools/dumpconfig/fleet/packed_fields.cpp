@@ -29,10 +29,10 @@ std::vector<CsvField> PackedFields::Unpacked() const {
   return fields;
 }
 
-void WriteCsvRecord(std::ostream& out, const PackedFields& fields) {
-  CsvRecord record;
+void AppendCsvRecord(std::string& text, const PackedFields& fields) {
+  CsvRecord record(text);
   for (std::size_t at = 0; at < fields.size(); ++at) record.Add(fields.Text(at), fields.IsText(at));
-  record.WriteTo(out);
+  record.End();
 }
 
 }  // namespace dumpconfig

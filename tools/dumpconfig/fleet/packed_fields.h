@@ -28,7 +28,7 @@ class PackedFields {
   std::vector<bool> _IsText;
 };
 
-// The fields as one CSV record, without a string apiece.
-void WriteCsvRecord(std::ostream& out, const PackedFields& fields);
+// The fields as one CSV record at the end of `text`, without a string apiece.
+void AppendCsvRecord(std::string& text, const PackedFields& fields);
 
 }  // namespace dumpconfig
