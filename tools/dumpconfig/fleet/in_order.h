@@ -61,7 +61,7 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
         room.Wait(held, [&] { return stopping || index < first + window; });
         --asleepForRoom;
       }
-      if (stopping) return;
+      if (stopping) break;
       Slot& slot = slots[index % window];
       slot.result.reset();
       slot.failure = nullptr;
@@ -76,6 +76,12 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
         made.WakeOne();
       }
     }
+    // What the caller left of the last items is let go here too, once the work is over.
+    {
+      std::unique_lock<WorkLock> held(lock);
+      room.Wait(held, [&] { return stopping.load(); });
+    }
+    for (std::size_t at = own; at < window; at += workers) slots[at].result.reset();
   };
   std::vector<std::thread> threads;
   auto stop = [&] {
