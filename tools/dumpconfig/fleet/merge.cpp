@@ -1,6 +1,7 @@
 #include "tools/dumpconfig/fleet/merge.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -48,7 +49,7 @@ struct PreparedMachine : Prepared {
 // The merged machines, as the fleet's forms take them.
 struct FleetView {
   FleetRead read;
-  std::vector<Machine> machines;
+  std::deque<Machine> machines;  // grown a machine at a time as they are kept: never moved
   std::optional<RulesFile> rules;
   std::string language;
   struct RuleCount {
