@@ -144,6 +144,23 @@ TEST_F(FleetReader, LinksToReportsCountLinksToFoldersAreNotWalked) {
   EXPECT_TRUE(read.skipped.empty());
 }
 
+// The folders under a folder given are walked on many threads: every report of every depth is
+// listed once, in the order of their paths, whichever folder's listing ends first.
+TEST_F(FleetReader, WalkListsEveryReportOnceInPathOrder) {
+  std::vector<std::string> expected;
+  for (int host = 0; host < 40; ++host) {
+    const std::string name = "host" + std::to_string(host % 7) + std::string(host / 7, 'x');
+    fs::create_directories(_Folder / name / "old");
+    for (const std::string& file : {name + "/b.json", name + "/old/a.JSON", name + "-x.json", name + ".json"})
+      expected.push_back(Put(file, "{}"));
+    Put(name + "/notes.txt", "");
+  }
+  std::sort(expected.begin(), expected.end());
+  std::vector<dumpconfig::SkippedFile> skipped;
+  EXPECT_EQ(dumpconfig::ListReportFiles({_Folder.string()}, skipped), expected);
+  EXPECT_TRUE(skipped.empty());
+}
+
 // A stored fact of another type than its declaration is no report of this dumpconfig.
 TEST_F(FleetReader, FactsOfAnotherTypeAreNamed) {
   const struct {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "tools/dumpconfig/fleet/files.h"
+#include "tools/dumpconfig/fleet/in_order.h"
 #include "tools/dumpconfig/text/json_nesting.h"
 
 namespace dumpconfig {
@@ -48,11 +49,11 @@ bool IsReportName(std::string_view name) {
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-// The reports under a folder, by one listing call per folder and none per file. A subfolder that
-// cannot be listed is named as skipped, and the walk goes on; one the user may not open is
-// passed over quietly, as a listing of it would be.
-void Walk(const fs::path& folder, const std::string& given, std::vector<std::string>& found,
-          std::vector<SkippedFile>& skipped) {
+// The reports in one folder, and its subfolders, by one listing call and none per file. A
+// subfolder that cannot be listed is named as skipped, and the walk goes on; one the user may not
+// open is passed over quietly, as a listing of it would be.
+void List(const fs::path& folder, const std::string& given, std::vector<std::string>& found,
+          std::vector<SkippedFile>& skipped, std::vector<fs::path>& subfolders) {
   std::vector<FolderEntry> entries;
   bool denied = false;
   const std::string name = folder.u8string();
@@ -62,10 +63,46 @@ void Walk(const fs::path& folder, const std::string& given, std::vector<std::str
   const std::string prefix = (folder / "").u8string();
   for (const FolderEntry& entry : entries) {
     if (entry.folder)
-      Walk(folder / fs::u8path(entry.name), given, found, skipped);
+      subfolders.push_back(folder / fs::u8path(entry.name));
     else if (IsReportName(entry.name))
       found.push_back(prefix + entry.name);
   }
+}
+
+// The reports under a folder and all its subfolders, one folder after the other.
+void Walk(const fs::path& folder, const std::string& given, std::vector<std::string>& found,
+          std::vector<SkippedFile>& skipped) {
+  std::vector<fs::path> subfolders;
+  List(folder, given, found, skipped, subfolders);
+  for (const fs::path& subfolder : subfolders) Walk(subfolder, given, found, skipped);
+}
+
+// A folder's subfolders as a worker walked it.
+struct Subtree {
+  std::vector<std::string> found;
+  std::vector<SkippedFile> skipped;
+};
+
+// The reports under a folder given, its subfolders walked on the cores (a history keeps a folder
+// a host, and each listing is a round of calls) and taken in the listing's order, so that the
+// folders skipped are named in the order a walk one after the other names them.
+void WalkGiven(const fs::path& folder, const std::string& given, std::vector<std::string>& found,
+               std::vector<SkippedFile>& skipped) {
+  std::vector<fs::path> subfolders;
+  List(folder, given, found, skipped, subfolders);
+  InOrder<Subtree>(
+      subfolders.size(), DefaultWorkers(),
+      [&](std::size_t at) {
+        Subtree subtree;
+        Walk(subfolders[at], given, subtree.found, subtree.skipped);
+        return subtree;
+      },
+      [&](std::size_t, Subtree& subtree) {
+        found.insert(found.end(), std::make_move_iterator(subtree.found.begin()),
+                     std::make_move_iterator(subtree.found.end()));
+        skipped.insert(skipped.end(), std::make_move_iterator(subtree.skipped.begin()),
+                       std::make_move_iterator(subtree.skipped.end()));
+      });
 }
 }  // namespace
 
@@ -78,7 +115,7 @@ std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
     const fs::file_status status = fs::status(path, error);
     if (fs::is_directory(status)) {
       std::vector<std::string> found;
-      Walk(path, given, found, skipped);
+      WalkGiven(path, given, found, skipped);
       std::sort(found.begin(), found.end());
       files.insert(files.end(), found.begin(), found.end());
     } else if (fs::exists(status)) {
