@@ -33,9 +33,9 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
   if (count == 0) return;
   if (workers == 0) workers = 1;
   if (workers > count) workers = static_cast<unsigned>(count);
-  // Room for eight items a worker: the fewer times they must be woken when the caller is the
+  // Room for sixteen items a worker: the fewer times they must be woken when the caller is the
   // slower side, the better (waking fifteen sleeping threads cost more than taking the items).
-  const std::size_t window = 8 * static_cast<std::size_t>(workers);
+  const std::size_t window = 16 * static_cast<std::size_t>(workers);
   // A slot is its worker's until it is ready, then the caller's until `first` passes it. The
   // handing over is by atomics alone; the lock is taken only to sleep, or to wake a sleeper.
   struct Slot {
