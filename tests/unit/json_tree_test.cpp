@@ -141,12 +141,18 @@ TEST(JsonTree, SaysWhereATextStopsBeingADocument) {
   };
   const std::string deep = std::string(64, '[') + std::string(64, ']');
   const Case cases[] = {
-      {"{\"a\": 1", JsonFault::Kind::EndsEarly, 8},     {"{\"a\": \"b", JsonFault::Kind::EndsEarly, 9},
-      {"\"\xE2\x82", JsonFault::Kind::EndsEarly, 4},    {"[tr", JsonFault::Kind::EndsEarly, 4},
-      {"{\"a\": 1]", JsonFault::Kind::NotJson, 8},      {"[1,]", JsonFault::Kind::NotJson, 4},
-      {"[1] x", JsonFault::Kind::NotJson, 5},           {"\"\xC0\x80\"", JsonFault::Kind::NotJson, 2},
-      {"\"\\ude00\"", JsonFault::Kind::NotJson, 7},     {"[1e400]", JsonFault::Kind::NumberTooLarge, 2},
-      {"[" + deep + "]", JsonFault::Kind::NotJson, 65},
+      {"{\"a\": 1", JsonFault::Kind::EndsEarly, 8},
+      {"{\"a\": \"b", JsonFault::Kind::EndsEarly, 9},
+      {"\"\xE2\x82", JsonFault::Kind::EndsEarly, 4},
+      {"[tr", JsonFault::Kind::EndsEarly, 4},
+      {"{\"a\": 1]", JsonFault::Kind::NotJson, 8},
+      {"[1,]", JsonFault::Kind::NotJson, 4},
+      {"[1] x", JsonFault::Kind::NotJson, 5},
+      {"\"\xC0\x80\"", JsonFault::Kind::NotJson, 2},
+      {"\"\\ude00\"", JsonFault::Kind::NotJson, 7},
+      {"[1e400]", JsonFault::Kind::NumberTooLarge, 2},
+      {"[" + deep + "]", JsonFault::Kind::TooDeep, 65},
+      {"{\"a\": " + deep.substr(0, 63) + "{}" + deep.substr(64), JsonFault::Kind::TooDeep, 70},
   };
   for (const Case& c : cases) {
     JsonTree tree;

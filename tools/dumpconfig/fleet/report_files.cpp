@@ -142,8 +142,6 @@ std::optional<SkippedFile> ParseReport(std::string_view bytes, const std::string
   };
   if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
     return skip(SkipReason::Torn, "the file is empty");
-  if (std::optional<std::size_t> deep = TooDeeplyNested(bytes))
-    return skip(SkipReason::NotJson, "byte " + std::to_string(*deep) + ": " + TooDeeplyNestedWhat());
   if (const std::optional<JsonFault> fault = document.Read(bytes)) {
     switch (fault->kind) {
       case JsonFault::Kind::EndsEarly:  // a writer that stopped part way
@@ -152,6 +150,9 @@ std::optional<SkippedFile> ParseReport(std::string_view bytes, const std::string
         return skip(SkipReason::NotJson, "byte " + std::to_string(fault->byte) + ": not JSON");
       case JsonFault::Kind::NumberTooLarge:  // well formed, but no report wrote that
         return skip(SkipReason::NotJson, "a number too large to read");
+      case JsonFault::Kind::TooDeep:
+        return skip(SkipReason::NotJson,
+                    "byte " + std::to_string(fault->byte) + ": " + TooDeeplyNestedWhat());
     }
   }
   const std::optional<JsonValue> report = document.Root().Find("report");

@@ -115,7 +115,7 @@ class JsonReading {
   }
 
   void Container(std::size_t depth, Kind kind, char close) {
-    if (depth + 1 > kMaxJsonDepth) Fault();
+    if (depth + 1 > kMaxJsonDepth) throw JsonFault{JsonFault::Kind::TooDeep, _At + 1};
     const std::uint32_t at = Push(kind);
     ++_At;
     SkipSpace();

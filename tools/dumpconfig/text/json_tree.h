@@ -19,6 +19,7 @@ struct JsonFault {
     EndsEarly,       // the text is the beginning of a document, cut off
     NotJson,         // `byte` (from 1) is where it stops being one
     NumberTooLarge,  // well formed, with a number beyond what a double holds (1e400)
+    TooDeep,         // `byte` opens a level beyond kMaxJsonDepth
   };
   Kind kind;
   std::size_t byte;
@@ -80,8 +81,8 @@ class JsonTree {
  public:
   JsonTree();  // holds null
 
-  // Reads `text` into the tree, replacing what it held; on a fault the tree holds null. The text
-  // nests at most kMaxJsonDepth levels (beyond them it is refused as not JSON).
+  // Reads `text` into the tree, replacing what it held; on a fault the tree holds null. A text
+  // nesting deeper than kMaxJsonDepth levels is refused where the level beyond opens.
   std::optional<JsonFault> Read(std::string_view text);
   JsonValue Root() const { return {this, 0}; }
 
