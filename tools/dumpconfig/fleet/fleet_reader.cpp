@@ -93,7 +93,8 @@ class Hosts {
            IsoText(header.generated) + " is more than a day after " + IsoText(_plan.now)});
       return;
     }
-    const auto known = _hosts.find(HostKey(header.host));
+    std::string key = HostKey(header.host);
+    const auto known = _hosts.find(key);
     const std::int64_t generated = header.generated.seconds;
     const bool newest = known == _hosts.end() || generated > known->second.newest;
     const bool baseline =
@@ -108,8 +109,7 @@ class Hosts {
       return;
     }
     if (known == _hosts.end()) {
-      Host& host =
-          _hosts.emplace(HostKey(header.host), Host{_read.machines++, generated, {}, {}}).first->second;
+      Host& host = _hosts.emplace(std::move(key), Host{_read.machines++, generated, {}, {}}).first->second;
       Keep(host, path, stored, generated, true, _plan.since.has_value());
       return;
     }

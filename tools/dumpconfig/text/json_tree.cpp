@@ -25,7 +25,7 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 // Whether a number that a double cannot hold (from_chars said so) is too large rather than too
 // small: where its first significant digit stands, from the decimal point and the exponent.
 bool Overflows(std::string_view number) {
-  std::size_t at = number.front() == '-' ? 1 : 0;
+  std::size_t at = !number.empty() && number.front() == '-' ? 1 : 0;
   long long place = 0;  // the power of ten of the first significant digit, plus one
   bool significant = false;
   for (; at < number.size() && IsDigit(number[at]); ++at)
@@ -39,11 +39,11 @@ bool Overflows(std::string_view number) {
       if (!significant) --place;
     }
   long long exponent = 0;
-  if (at < number.size()) {  // 'e' or 'E'
+  if (at < number.size() && (number[at] == 'e' || number[at] == 'E')) {
     ++at;
-    const bool below = number[at] == '-';
-    if (number[at] == '-' || number[at] == '+') ++at;
-    for (; at < number.size(); ++at)
+    const bool below = at < number.size() && number[at] == '-';
+    if (at < number.size() && (number[at] == '-' || number[at] == '+')) ++at;
+    for (; at < number.size() && IsDigit(number[at]); ++at)
       if (exponent < 1'000'000) exponent = exponent * 10 + (number[at] - '0');
     if (below) exponent = -exponent;
   }
