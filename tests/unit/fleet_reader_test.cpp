@@ -46,9 +46,9 @@ class FleetReader : public ::testing::Test {
   dumpconfig::FleetRead Read(const std::vector<std::string>& paths) {
     return dumpconfig::ReadFleet(
         paths, dumpconfig::FleetPlan{dumpconfig::Now(), false, std::nullopt},
-        [&](std::size_t slot, const dumpconfig::Model& model, const std::string&, dumpconfig::Prepared*) {
-          const auto& memory = model.Section("memory").Fact("physical_mib").value;
-          _Kept[slot] = {model.header.host,
+        [&](std::size_t slot, const dumpconfig::Model* model, const std::string&, dumpconfig::Prepared*) {
+          const auto& memory = model->Section("memory").Fact("physical_mib").value;
+          _Kept[slot] = {model->header.host,
                          std::holds_alternative<double>(memory) ? std::get<double>(memory) : -1};
         });
   }
@@ -198,9 +198,9 @@ class FleetHistory : public FleetReader {
   dumpconfig::FleetRead ReadHistory(dumpconfig::FleetPlan plan) {
     return dumpconfig::ReadFleet(
         {_Folder.string()}, plan,
-        [&](std::size_t slot, const dumpconfig::Model& model, const std::string&, dumpconfig::Prepared*) {
-          _Kept[slot] = {model.header.host,
-                         std::get<double>(model.Section("memory").Fact("physical_mib").value)};
+        [&](std::size_t slot, const dumpconfig::Model* model, const std::string&, dumpconfig::Prepared*) {
+          _Kept[slot] = {model->header.host,
+                         std::get<double>(model->Section("memory").Fact("physical_mib").value)};
         },
         [&](std::size_t slot, const dumpconfig::Model& before, const dumpconfig::Model& after) {
           _Compared[slot] = {std::get<double>(before.Section("memory").Fact("physical_mib").value),
@@ -292,9 +292,11 @@ TEST_F(FleetHistory, ManyWorkersReadWhatOneReads) {
     };
     const dumpconfig::FleetRead fleet = dumpconfig::ReadFleet(
         {_Folder.string()}, plan,
-        [&](std::size_t slot, const dumpconfig::Model& model, const std::string& path,
+        [&](std::size_t slot, const dumpconfig::Model* model, const std::string& path,
             dumpconfig::Prepared* prepared) {
-          calls.push_back("keep " + std::to_string(slot) + " " + memory(model) + " " + path + " prepared " +
+          // What was prepared stands for the model, which is not held.
+          EXPECT_EQ(model, nullptr);
+          calls.push_back("keep " + std::to_string(slot) + " " + path + " prepared " +
                           static_cast<MemoryText*>(prepared)->text);
         },
         [&](std::size_t slot, const dumpconfig::Model& before, const dumpconfig::Model& after) {

@@ -40,11 +40,15 @@ void CsvRecord::Add(std::string_view field, bool isText) {
   AppendCsvField(_Text, field, isText);
 }
 
-void WriteCsvRecord(std::ostream& out, const std::vector<CsvField>& fields) {
-  std::string line;
-  CsvRecord record(line);
+void AppendCsvRecord(std::string& text, const std::vector<CsvField>& fields) {
+  CsvRecord record(text);
   for (const CsvField& field : fields) record.Add(field.text, field.isText);
   record.End();
+}
+
+void WriteCsvRecord(std::ostream& out, const std::vector<CsvField>& fields) {
+  std::string line;
+  AppendCsvRecord(line, fields);
   out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 

@@ -30,6 +30,7 @@ class CsvRecord {
   std::string& _Text;
   bool _First = true;
 };
+void AppendCsvRecord(std::string& text, const std::vector<CsvField>& fields);
 void WriteCsvRecord(std::ostream& out, const std::vector<CsvField>& fields);
 
 }  // namespace dumpconfig

@@ -37,9 +37,9 @@ std::optional<Side> ReadSide(const std::string& given, DateTime now, std::ostrea
   std::size_t hosts = 0;
   const FleetRead read =
       ReadFleet({given}, FleetPlan{now, false, std::nullopt},
-                [&](std::size_t slot, const Model& model, const std::string& path, Prepared*) {
+                [&](std::size_t slot, const Model* model, const std::string& path, Prepared*) {
                   hosts = slot + 1;
-                  if (slot == 0) side = Side{path, model};
+                  if (slot == 0) side = Side{path, *model};
                 });
   for (const SkippedFile& file : read.skipped)
     err << "dumpconfig: skipped " << Quoted(file.path) << ": " << SkipReasonName(file.reason) << ": "

@@ -17,11 +17,14 @@ std::string HostKey(const std::string& host) {
 
 namespace {
 
-// One file as a worker read it: the reason it is skipped, or its model and its bytes; a report
-// whose sections do not fit is told apart, since it is skipped only when it would have been kept.
+// One file as a worker read it: the reason it is skipped, or its host and time and what is held of
+// it; a report whose sections do not fit is told apart, since it is skipped only when it would
+// have been kept.
 struct StoredMachine {
   std::optional<SkippedFile> skipped;
-  std::shared_ptr<Model> model;
+  std::string host;
+  DateTime generated;
+  std::unique_ptr<Model> model;
   std::string misfit;
   std::shared_ptr<const std::string> bytes;
   std::unique_ptr<Prepared> prepared;
@@ -30,10 +33,13 @@ struct StoredMachine {
 StoredMachine ParseStoredMachine(std::shared_ptr<const std::string> bytes, const std::string& path,
                                  const PrepareMachine& prepare) {
   StoredMachine stored;
-  JsonTree document;
+  // A worker's tree keeps its room from one report to the next.
+  thread_local JsonTree document;
   Header header;
   if ((stored.skipped = ParseReport(*bytes, path, kSchema, document, header))) return stored;
-  stored.model = std::make_shared<Model>();
+  stored.host = header.host;
+  stored.generated = header.generated;
+  stored.model = std::make_unique<Model>();
   stored.model->header = std::move(header);
   stored.misfit = ReadStoredReport(document, *stored.model);
   stored.bytes = std::move(bytes);
@@ -41,10 +47,15 @@ StoredMachine ParseStoredMachine(std::shared_ptr<const std::string> bytes, const
   return stored;
 }
 
-StoredMachine ReadStoredMachine(const std::string& path, const PrepareMachine& prepare) {
+// A file of the listing. What waits to be taken holds only what the taking needs: the bytes where
+// the report may be read again for changes, the model where no `prepare` made what is kept of it.
+StoredMachine ReadStoredMachine(const std::string& path, bool changes, const PrepareMachine& prepare) {
   auto bytes = std::make_shared<std::string>();
-  if (auto skipped = ReadReportBytes(path, *bytes)) return {std::move(skipped), {}, {}, {}, {}};
-  return ParseStoredMachine(std::move(bytes), path, prepare);
+  if (auto skipped = ReadReportBytes(path, *bytes)) return {std::move(skipped), {}, {}, {}, {}, {}, {}};
+  StoredMachine stored = ParseStoredMachine(std::move(bytes), path, prepare);
+  if (!changes) stored.bytes.reset();
+  if (changes || prepare) stored.model.reset();
+  return stored;
 }
 
 // A report a host holds on to: its time, file and bytes (a third of its model's size), read
@@ -86,16 +97,15 @@ class Hosts {
       _read.skipped.push_back(std::move(*stored.skipped));
       return;
     }
-    const Header& header = stored.model->header;
-    if (header.generated.seconds > _plan.now.seconds + kFutureSeconds) {
+    if (stored.generated.seconds > _plan.now.seconds + kFutureSeconds) {
       _read.skipped.push_back(
           {path, SkipReason::Future,
-           IsoText(header.generated) + " is more than a day after " + IsoText(_plan.now)});
+           IsoText(stored.generated) + " is more than a day after " + IsoText(_plan.now)});
       return;
     }
-    std::string key = HostKey(header.host);
+    std::string key = HostKey(stored.host);
     const auto known = _hosts.find(key);
-    const std::int64_t generated = header.generated.seconds;
+    const std::int64_t generated = stored.generated.seconds;
     const bool newest = known == _hosts.end() || generated > known->second.newest;
     const bool baseline =
         _plan.changes && known != _hosts.end() &&
@@ -131,7 +141,7 @@ class Hosts {
             bool baseline) {
     if (!_plan.changes) {
       host.newest = generated;
-      _keep(host.slot, *stored.model, path, stored.prepared.get());
+      _keep(host.slot, stored.model.get(), path, stored.prepared.get());
       return;
     }
     HeldReport report{generated, path, stored.bytes};
@@ -158,7 +168,7 @@ struct HostModels {
 }  // namespace
 
 std::optional<SkippedFile> ReadMachine(const std::string& path, Model& model) {
-  StoredMachine stored = ReadStoredMachine(path, nullptr);
+  StoredMachine stored = ReadStoredMachine(path, /*changes=*/false, nullptr);
   if (stored.skipped) return stored.skipped;
   if (!stored.misfit.empty()) return SkippedFile{path, SkipReason::NotAReport, std::move(stored.misfit)};
   model = std::move(*stored.model);
@@ -175,7 +185,9 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
   // fleet is the one a loop over them would make.
   InOrder<StoredMachine>(
       files.size(), workers,
-      [&](std::size_t at) { return ReadStoredMachine(files[at], plan.changes ? nullptr : prepare); },
+      [&](std::size_t at) {
+        return ReadStoredMachine(files[at], plan.changes, plan.changes ? nullptr : prepare);
+      },
       [&](std::size_t at, StoredMachine& stored) { hosts.Add(files[at], stored); });
   if (!plan.changes) return read;
   // Each host's newest and the report it is compared with are known only now: each is read into
@@ -192,7 +204,8 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
       },
       [&](std::size_t at, HostModels& models) {
         if (models.baseline.model != nullptr) compare(at, *models.baseline.model, *models.newest.model);
-        keep(at, *models.newest.model, bySlot[at]->newestReport->path, models.newest.prepared.get());
+        keep(at, prepare ? nullptr : models.newest.model.get(), bySlot[at]->newestReport->path,
+             models.newest.prepared.get());
       });
   return read;
 }

@@ -50,12 +50,13 @@ struct Prepared {
 };
 using PrepareMachine = std::function<std::unique_ptr<Prepared>(const Model& model)>;
 
-// `keep(slot, model, path, prepared)` gets each report that is the newest of its host so far, with
-// what `prepare` made of it (null without): slot 0, 1, ... for hosts in the order first met; a
-// slot given again replaces what it held. With changes it gets each host's newest once, at the
-// end, in the order of the slots.
+// `keep(slot, model, path, prepared)` gets each report that is the newest of its host so far: its
+// model where no `prepare` is given, else what `prepare` made of it (the model let go on the worker,
+// so that the reports waiting to be taken hold little); slot 0, 1, ... for hosts in the order first
+// met; a slot given again replaces what it held. With changes it gets each host's newest once, at
+// the end, in the order of the slots.
 using KeepMachine =
-    std::function<void(std::size_t slot, const Model& model, const std::string& path, Prepared* prepared)>;
+    std::function<void(std::size_t slot, const Model* model, const std::string& path, Prepared* prepared)>;
 // With changes, `compare(slot, before, after)` gets the host's report to compare and its newest,
 // once, just before the slot is kept; not at all for a host with no report to compare with.
 using CompareMachine = std::function<void(std::size_t slot, const Model& before, const Model& after)>;

@@ -26,13 +26,20 @@ inline unsigned DefaultWorkers() {
 // Calls `make(index)` on `workers` threads and `take(index, result)` on the calling thread for
 // each index in order; what `take` leaves in the result is destroyed by a worker later. An
 // exception from `make` reaches the caller when its item's turn comes; one from `take` ends the
-// work (the workers stop at their next item) and is passed on. Where not every thread can be
-// started, the caller makes each item itself.
+// work (the workers stop at their next item) and is passed on. With one worker, or where not
+// every thread can be started, the caller makes each item itself.
 template <typename Result, typename Make, typename Take>
 void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
   if (count == 0) return;
-  if (workers == 0) workers = 1;
   if (workers > count) workers = static_cast<unsigned>(count);
+  auto alone = [&] {
+    for (std::size_t at = 0; at < count; ++at) {
+      Result result = make(at);
+      take(at, result);
+    }
+  };
+  // One worker would only hand each item over.
+  if (workers <= 1) return alone();
   // Room for sixteen items a worker: the fewer times they must be woken when the caller is the
   // slower side, the better (waking fifteen sleeping threads cost more than taking the items).
   const std::size_t window = 16 * static_cast<std::size_t>(workers);
@@ -96,11 +103,7 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
   } catch (const std::system_error&) {
     // Each worker has its share of the items: without all of them, the caller makes every item.
     stop();
-    for (std::size_t at = 0; at < count; ++at) {
-      Result result = make(at);
-      take(at, result);
-    }
-    return;
+    return alone();
   }
   // The workers asleep for room are woken when half the window is free, or when the caller is
   // about to sleep itself, rather than at every item.

@@ -32,6 +32,7 @@ using Json = nlohmann::ordered_json;
 struct Machine {
   std::string path;
   PackedFields fields;              // host, report time, the fixed settings, each rule's outcome
+  std::string record;               // where a CSV is all that is written: these fields as its record
   std::vector<Outcome> outcomes;    // each rule's
   std::vector<std::string> found;   // the value each rule found, or "not reported"
   std::vector<std::string> why;     // why each rule not reported is so, empty for the others
@@ -61,6 +62,7 @@ struct FleetView {
   std::size_t machinesFailing = 0;
   bool header = true;    // a CSV's header line first
   bool changes = false;  // --changes: each machine's changes are part of the view
+  bool records = false;  // each machine holds its CSV record, made where its report was read, and no fields
   std::size_t machinesChanged = 0;
 };
 
@@ -192,6 +194,11 @@ void WriteChangesCsv(const FleetView& view, std::ostream& out) {
 void WriteFleetCsv(const FleetView& view, std::ostream& out, std::ostream&) {
   if (view.changes) return WriteChangesCsv(view, out);
   if (view.header) WriteCsvHeader(view.rules ? &*view.rules : nullptr, out);
+  if (view.records) {
+    for (const Machine& machine : view.machines)
+      out.write(machine.record.data(), static_cast<std::streamsize>(machine.record.size()));
+    return;
+  }
   // The records of a run of machines are made on a core apiece, and written in order.
   constexpr std::size_t kRun = 32;
   const std::size_t machines = view.machines.size();
@@ -393,6 +400,8 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
   }
   view.header = !options.noHeader;
   view.changes = options.changes;
+  // A record is made best while its report is at hand, on the worker that read it.
+  view.records = options.form->fleet == WriteFleetCsv && options.html.empty() && !options.changes;
   const FleetPlan plan{Now(), options.changes, options.since};
   auto judge = [&](const Model& model) {
     std::optional<Judgement> judgement;
@@ -412,7 +421,10 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     auto prepared = std::make_unique<PreparedMachine>();
     Machine& machine = prepared->machine;
     const std::optional<Judgement> judgement = judge(model);
-    machine.fields = PackedFields(CsvFields(model, judgement ? &*judgement : nullptr));
+    if (view.records)
+      AppendCsvRecord(machine.record, CsvFields(model, judgement ? &*judgement : nullptr));
+    else
+      machine.fields = PackedFields(CsvFields(model, judgement ? &*judgement : nullptr));
     if (judgement)
       for (const Verdict& verdict : judgement->verdicts) {
         machine.outcomes.push_back(verdict.outcome);
@@ -423,7 +435,7 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
       }
     return prepared;
   };
-  auto keep = [&](std::size_t slot, const Model&, const std::string& path, Prepared* prepared) {
+  auto keep = [&](std::size_t slot, const Model*, const std::string& path, Prepared* prepared) {
     if (slot >= view.machines.size()) view.machines.resize(slot + 1);
     Machine& machine = view.machines[slot];
     std::vector<Change> changes = std::move(machine.changes);
