@@ -71,6 +71,35 @@ TEST_F(FleetReader, StoredReportWritesBackTheSameDocument) {
   }
 }
 
+// A document as another writer could have written it: each object's members in the reverse
+// order, after one this tool does not know and after its first member given twice, the first
+// time with a value that does not fit.
+std::string Rewritten(const Json& value) {
+  if (value.is_array()) {
+    std::string text = "[";
+    for (const Json& element : value) text += (text.size() > 1 ? "," : "") + Rewritten(element);
+    return text + "]";
+  }
+  if (!value.is_object() || value.empty()) return value.dump();
+  std::string text = "{\"unknown\": [1, {\"a\": 2}], " + Json(value.begin().key()).dump() + ": [true]";
+  for (auto member = value.rbegin(); member != value.rend(); ++member)
+    text += ", " + Json(member.key()).dump() + ": " + Rewritten(member.value());
+  return text + "}";
+}
+
+TEST_F(FleetReader, MembersAreFoundInAnyOrderAndTheLastOfANameCounts) {
+  const std::string path = (_Folder / "stored.json").string();
+  ASSERT_EQ(
+      std::system((std::string(DUMPCONFIG_PATH) + " --json --env --probe simvid.dll > " + path).c_str()), 0);
+  Json written;
+  std::ifstream(path) >> written;
+  Put("stored.json", Rewritten(written));
+  dumpconfig::Model model;
+  auto skipped = dumpconfig::ReadMachine(path, model);
+  ASSERT_FALSE(skipped) << skipped->detail;
+  EXPECT_EQ(dumpconfig::ReportDocument(model, nullptr), written);
+}
+
 TEST_F(FleetReader, EveryFileIsTakenOrSkippedWithItsReason) {
   const std::string whole = Report("ws2", "2026-01-01T00:00:00Z", Memory(2));
   Put("a.json", Report("ws1", "2026-01-01T00:00:00Z", Memory(1)));

@@ -48,30 +48,65 @@ std::string Read(const JsonValue& stored, DataType type, Value& value) {
   return "has an unknown type";
 }
 
+bool IsKey(std::string_view name, const char* key) {
+  for (const char c : name)
+    if (*key == '\0' || *key++ != c) return false;
+  return *key == '\0';
+}
+
+// The member of `object` each of the `keys` names (`keyAt(0)`, ...), the last of a name given
+// twice. A report holds its members in the order declared, so each member is compared first
+// with the key after the one the member before it was: n members take about n comparisons.
+template <typename KeyAt>
+void Match(const JsonValue& object, std::size_t keys, KeyAt keyAt,
+           std::vector<std::optional<JsonValue>>& found) {
+  found.assign(keys, std::nullopt);
+  std::size_t next = 0;
+  object.ForEachMember([&](std::string_view name, JsonValue value) {
+    for (std::size_t tried = 0; tried < keys; ++tried, ++next) {
+      if (next == keys) next = 0;
+      if (IsKey(name, keyAt(next))) {
+        found[next++] = value;
+        return;
+      }
+    }
+  });
+}
+
 std::string ReadRows(const JsonValue& rows, const std::string& name, TableValues& table) {
   if (!rows.IsArray()) return name + " is not a list";
   const Table& declared = *table.table;
   table.present = true;
+  // Each row's columns, then its name where the rows are named by a member of their own.
+  const std::size_t columns = declared.columns.size();
+  std::size_t nameAt = columns;
+  for (std::size_t at = 0; at < columns && declared.rowKey != nullptr; ++at)
+    if (std::string_view(declared.columns[at].key) == declared.rowKey) nameAt = at;
+  const std::size_t keys = columns + (declared.rowKey != nullptr && nameAt == columns);
+  auto keyAt = [&](std::size_t at) { return at < columns ? declared.columns[at].key : declared.rowKey; };
+  std::vector<std::optional<JsonValue>> found;
   std::size_t index = 0;
   for (const JsonValue row : rows) {
-    const std::string where = name + "[" + std::to_string(index) + "]";
-    if (!row.IsObject()) return where + " is not an object";
+    // Named only when a row does not fit: most reports are read whole.
+    auto where = [&, at = index] { return name + "[" + std::to_string(at) + "]"; };
+    if (!row.IsObject()) return where() + " is not an object";
+    Match(row, keys, keyAt, found);
     std::string key = std::to_string(index++);
     if (declared.rowKey != nullptr) {
-      const std::optional<JsonValue> named = row.Find(declared.rowKey);
-      if (!named || !named->IsString()) return where + "." + declared.rowKey + " is not a text";
+      const std::optional<JsonValue>& named = found[nameAt];
+      if (!named || !named->IsString()) return where() + "." + declared.rowKey + " is not a text";
       key = named->Text();
     }
     RowValues& values = table.AddRow(std::move(key));
-    for (std::size_t at = 0; at < declared.columns.size(); ++at) {
+    for (std::size_t at = 0; at < columns; ++at) {
       const Fact& column = declared.columns[at];
-      const std::optional<JsonValue> stored = row.Find(column.key);
+      const std::optional<JsonValue>& stored = found[at];
       if (!stored) {
         values.cells[at].remark = kNotHeld;
         continue;
       }
       if (std::string misfit = Read(*stored, column.type, values.cells[at].value); !misfit.empty())
-        return where + "." + column.key + " " + misfit;
+        return where() + "." + column.key + " " + misfit;
     }
   }
   return {};
@@ -84,9 +119,18 @@ std::string ReadSection(const JsonValue& stored, SectionValues& values) {
   if (section.facts.empty() && section.tables.size() == 1 && *section.tables[0].key == 0)
     return ReadRows(stored, section.key, values.tables[0]);
   if (!stored.IsObject()) return std::string(section.key) + " is not an object";
-  for (std::size_t at = 0; at < section.facts.size(); ++at) {
+  // The section's facts, then its tables.
+  const std::size_t facts = section.facts.size();
+  std::vector<std::optional<JsonValue>> found;
+  Match(
+      stored, facts + values.tables.size(),
+      [&](std::size_t at) {
+        return at < facts ? section.facts[at].key : values.tables[at - facts].table->key;
+      },
+      found);
+  for (std::size_t at = 0; at < facts; ++at) {
     const Fact& fact = section.facts[at];
-    const std::optional<JsonValue> member = stored.Find(fact.key);
+    const std::optional<JsonValue>& member = found[at];
     if (!member) {
       values.facts[at].remark = kNotHeld;
       continue;
@@ -94,11 +138,13 @@ std::string ReadSection(const JsonValue& stored, SectionValues& values) {
     if (std::string misfit = Read(*member, fact.type, values.facts[at].value); !misfit.empty())
       return std::string(section.key) + "." + fact.key + " " + misfit;
   }
-  for (TableValues& table : values.tables)
-    if (const std::optional<JsonValue> rows = stored.Find(table.table->key))
+  for (std::size_t at = 0; at < values.tables.size(); ++at) {
+    TableValues& table = values.tables[at];
+    if (const std::optional<JsonValue>& rows = found[facts + at])
       if (std::string misfit = ReadRows(*rows, std::string(section.key) + "." + table.table->key, table);
           !misfit.empty())
         return misfit;
+  }
   return {};
 }
 

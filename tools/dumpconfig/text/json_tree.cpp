@@ -377,14 +377,10 @@ std::size_t JsonValue::Size() const {
 }
 
 std::optional<JsonValue> JsonValue::Find(std::string_view key) const {
-  const JsonTree::Node& node = _Tree->_Nodes[_At];
-  if (node.kind != Kind::Object) return std::nullopt;
   std::optional<JsonValue> found;
-  std::uint32_t at = _At + 1;
-  for (std::uint32_t member = 0; member < node.count; ++member) {
-    if (JsonValue(_Tree, at).Text() == key) found = JsonValue(_Tree, at + 1);
-    at = _Tree->_Nodes[at + 1].end;
-  }
+  ForEachMember([&](std::string_view name, JsonValue value) {
+    if (name == key) found = value;
+  });
   return found;
 }
 

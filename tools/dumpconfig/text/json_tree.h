@@ -53,6 +53,9 @@ class JsonValue {
   std::size_t Size() const;
   // An object's member of that name; the last of them where a name is given twice.
   std::optional<JsonValue> Find(std::string_view key) const;
+  // `visit(name, value)` for each member of an object, in order (none for other values).
+  template <typename Visit>
+  void ForEachMember(Visit visit) const;
 
   // The elements of an array, in order.
   class Iterator {
@@ -104,5 +107,17 @@ class JsonTree {
   std::vector<Node> _Nodes;  // each value, then what it holds; a member is its name, then its value
   std::string _Text;         // every string, unescaped, one after another
 };
+
+template <typename Visit>
+void JsonValue::ForEachMember(Visit visit) const {
+  const JsonTree::Node& node = _Tree->_Nodes[_At];
+  if (node.kind != Kind::Object) return;
+  std::uint32_t at = _At + 1;
+  for (std::uint32_t member = 0; member < node.count; ++member) {
+    const JsonTree::Node& name = _Tree->_Nodes[at];  // always a string
+    visit(std::string_view(_Tree->_Text).substr(name.offset, name.count), JsonValue(_Tree, at + 1));
+    at = _Tree->_Nodes[at + 1].end;
+  }
+}
 
 }  // namespace dumpconfig
