@@ -111,7 +111,7 @@ bool WriteOutput(LineEnds lineEnds, const std::string& path, std::ostream& out, 
   return true;
 }
 
-ChunkedOutput::ChunkedOutput(std::ostream& out) : _Out(out), _Buffer(1 << 20, '\0') {
+ChunkedOutput::ChunkedOutput(std::ostream& out) : _Out(out), _Buffer(1 << 16, '\0') {
   setp(_Buffer.data(), _Buffer.data() + _Buffer.size());
 }
 

@@ -30,14 +30,15 @@ bool MakeNamedFolders(std::string_view pattern, const std::string& path, std::os
 bool WriteReportFile(const std::string& path, const std::string& text, std::ostream& err);
 
 // Writes a report, whatever `write` puts out: to the file `path` whole or not at all, or, when
-// `path` is empty, to `out` a megabyte at a time with the form's line ends. False after
+// `path` is empty, to `out` 64 KiB at a time with the form's line ends. False after
 // WriteReportFile's message when the file cannot be written.
 bool WriteOutput(LineEnds lineEnds, const std::string& path, std::ostream& out, std::ostream& err,
                  const std::function<void(std::ostream&)>& write);
 
-// A stream that hands what is written to it on to `out` a megabyte at a time: Windows writes every
+// A stream that hands what is written to it on to `out` 64 KiB at a time: Windows writes every
 // piece given to a standard output that is no file (a console, NUL) at once, which makes thousands
-// of rows slow.
+// of rows slow. A larger buffer saves few writes, and each of its pages costs a fault when first
+// touched (a megabyte took most of a millisecond).
 class ChunkedOutput : public std::streambuf {
  public:
   explicit ChunkedOutput(std::ostream& out);
