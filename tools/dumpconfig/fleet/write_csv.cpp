@@ -20,7 +20,10 @@ std::vector<CsvField> CsvHeader(const RulesFile* rules) {
 void WriteCsvHeader(const RulesFile* rules, std::ostream& out) { WriteCsvRecord(out, CsvHeader(rules)); }
 
 std::vector<CsvField> CsvFields(const Model& model, const Judgement* judgement) {
-  std::vector<CsvField> fields = {{model.header.host, true}, {IsoText(model.header.generated), false}};
+  std::vector<CsvField> fields;
+  fields.reserve(2 + FixedColumns().size() + (judgement != nullptr ? judgement->verdicts.size() : 0));
+  fields.push_back({model.header.host, true});
+  fields.push_back({IsoText(model.header.generated), false});
   for (const Column& column : FixedColumns()) {
     const Reading& reading = ReadingOf(model, column);
     const DataType type = column.fact->type;
