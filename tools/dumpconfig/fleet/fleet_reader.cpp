@@ -51,7 +51,11 @@ StoredMachine ParseStoredMachine(std::shared_ptr<const std::string> bytes, const
 // the report may be read again for changes, the model where no `prepare` made what is kept of it.
 StoredMachine ReadStoredMachine(const std::string& path, bool changes, const PrepareMachine& prepare) {
   auto bytes = std::make_shared<std::string>();
-  if (auto skipped = ReadReportBytes(path, *bytes)) return {std::move(skipped), {}, {}, {}, {}, {}, {}};
+  if (auto skipped = ReadReportBytes(path, *bytes)) {
+    StoredMachine unread;
+    unread.skipped = std::move(skipped);
+    return unread;
+  }
   StoredMachine stored = ParseStoredMachine(std::move(bytes), path, prepare);
   if (!changes) stored.bytes.reset();
   if (changes || prepare) stored.model.reset();

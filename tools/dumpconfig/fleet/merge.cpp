@@ -12,7 +12,6 @@
 #include "tools/dumpconfig/fleet/fleet_reader.h"
 #include "tools/dumpconfig/fleet/fleet_writers.h"
 #include "tools/dumpconfig/fleet/html_page.h"
-#include "tools/dumpconfig/fleet/in_order.h"
 #include "tools/dumpconfig/fleet/output.h"
 #include "tools/dumpconfig/fleet/packed_fields.h"
 #include "tools/dumpconfig/fleet/requirements.h"
@@ -194,24 +193,15 @@ void WriteChangesCsv(const FleetView& view, std::ostream& out) {
 void WriteFleetCsv(const FleetView& view, std::ostream& out, std::ostream&) {
   if (view.changes) return WriteChangesCsv(view, out);
   if (view.header) WriteCsvHeader(view.rules ? &*view.rules : nullptr, out);
-  if (view.records) {
-    for (const Machine& machine : view.machines)
-      out.write(machine.record.data(), static_cast<std::streamsize>(machine.record.size()));
-    return;
+  std::string record;
+  for (const Machine& machine : view.machines) {
+    if (!view.records) {
+      record.clear();
+      AppendCsvRecord(record, machine.fields);
+    }
+    const std::string& text = view.records ? machine.record : record;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
-  // The records of a run of machines are made on a core apiece, and written in order.
-  constexpr std::size_t kRun = 32;
-  const std::size_t machines = view.machines.size();
-  InOrder<std::string>((machines + kRun - 1) / kRun, DefaultWorkers(),
-                       [&](std::size_t run) {
-                         std::string text;
-                         for (std::size_t at = run * kRun; at < machines && at < (run + 1) * kRun; ++at)
-                           AppendCsvRecord(text, view.machines[at].fields);
-                         return text;
-                       },
-                       [&](std::size_t, const std::string& text) {
-                         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-                       });
 }
 
 void WriteFleetXlsx(const FleetView& view, std::ostream& out, std::ostream&) {

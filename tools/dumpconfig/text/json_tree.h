@@ -114,8 +114,7 @@ void JsonValue::ForEachMember(Visit visit) const {
   if (node.kind != Kind::Object) return;
   std::uint32_t at = _At + 1;
   for (std::uint32_t member = 0; member < node.count; ++member) {
-    const JsonTree::Node& name = _Tree->_Nodes[at];  // always a string
-    visit(std::string_view(_Tree->_Text).substr(name.offset, name.count), JsonValue(_Tree, at + 1));
+    visit(JsonValue(_Tree, at).Text(), JsonValue(_Tree, at + 1));  // a name, then its value
     at = _Tree->_Nodes[at + 1].end;
   }
 }
