@@ -9,11 +9,11 @@
 #include <exception>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "tools/dumpconfig/fleet/work_lock.h"
+#include "tools/dumpconfig/fleet/worker_threads.h"
 
 namespace dumpconfig {
 
@@ -90,17 +90,14 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
     }
     for (std::size_t at = own; at < window; at += workers) slots[at].result.reset();
   };
-  std::vector<std::thread> threads;
+  WorkerThreads threads;
   auto stop = [&] {
     stopping = true;
     { std::lock_guard<WorkLock> held(lock); }
     room.WakeAll();
-    for (std::thread& thread : threads) thread.join();
+    threads.Join();
   };
-  try {
-    threads.reserve(workers);
-    for (unsigned at = 0; at < workers; ++at) threads.emplace_back(work, static_cast<std::size_t>(at));
-  } catch (const std::system_error&) {
+  if (!threads.Start(workers, work)) {
     // Each worker has its share of the items: without all of them, the caller makes every item.
     stop();
     return alone();
