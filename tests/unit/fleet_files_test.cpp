@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tools/dumpconfig/fleet/files.h"
 #include "tools/dumpconfig/fleet/output.h"
@@ -99,6 +101,51 @@ TEST_F(FleetFiles, WriteThatFailsHalfWayLeavesTheEarlierReport) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail for the size limit";
   EXPECT_EQ(Contents(report), "earlier");
   EXPECT_EQ(Names(), std::vector<std::string>{"host.json"});
+}
+
+// A file read whole, of a size told beforehand or not (a pipe tells none): every byte, up to the
+// limit; past it the file is refused once a byte beyond is read, whatever the limit is beside the
+// room the reading grows by.
+TEST_F(FleetFiles, ReadTakesEveryByteUpToTheLimit) {
+  const struct {
+    std::size_t bytes, limit;
+    bool whole;
+  } cases[] = {
+      {0, 100, true},
+      {100, 100, true},
+      {101, 100, false},
+      {70000, 100, false},
+      {200000, 200000, true},
+      {200001, 200000, false},
+      {300000, dumpconfig::kNoLimit, true},
+  };
+  // The writer of a pipe whose reader stopped at the limit gets an error, not the signal.
+  const auto pipeSignal = ::signal(SIGPIPE, SIG_IGN);
+  for (const auto& c : cases) {
+    const std::string bytes(c.bytes, 'r');
+    for (bool piped : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.bytes) + " bytes, limit " + std::to_string(c.limit) +
+                   (piped ? ", through a pipe" : ""));
+      const std::string path = Path(piped ? "pipe" : "file");
+      std::thread writer;
+      if (piped) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        writer = std::thread([&] { std::ofstream(path, std::ios::binary) << bytes; });
+      } else {
+        std::ofstream(path, std::ios::binary) << bytes;
+      }
+      std::string read = "left from before";
+      const std::string error = dumpconfig::ReadWholeFile(path, read, c.limit);
+      if (writer.joinable()) writer.join();
+      fs::remove(path);
+      EXPECT_EQ(error, c.whole ? "" : dumpconfig::TooLarge(c.limit));
+      if (c.whole)
+        EXPECT_EQ(read, bytes);
+      else
+        EXPECT_LE(read.size(), c.limit + 1) << "read on past the limit";
+    }
+  }
+  ::signal(SIGPIPE, pipeSignal);
 }
 
 TEST(FleetOutputPath, HostFillsThePatternAndStaysOneFileName) {
