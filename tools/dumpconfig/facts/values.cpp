@@ -103,6 +103,7 @@ int DaysInMonth(int year, int month) {
 
 std::optional<Version> ParseVersion(std::string_view text) {
   Version version{std::string(text), {}};
+  version.parts.reserve(4);
   std::string_view rest = text;
   while (true) {
     std::uint64_t part = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "tools/dumpconfig/text/json_nesting.h"
@@ -213,33 +214,39 @@ class JsonReading {
 
   void String() {
     const std::uint32_t at = Push(Kind::String);
-    std::string& out = _Tree._Text;
-    const std::size_t offset = out.size();
+    const std::size_t offset = _Written;
     ++_At;  // the opening quote
     for (;;) {
       const std::size_t run = _At;
       while (_At < _Text.size() && kPlain[static_cast<unsigned char>(_Text[_At])]) ++_At;
-      out.append(_Text.data() + run, _At - run);
+      Write(_Text.data() + run, _At - run);
       const unsigned char c = Byte();  // 0 past the end: a string cut off
       if (c < 0x20) Fault();
       if (c == '"') break;
       if (c == '\\')
-        Escape(out);
+        Escape();
       else
-        Utf8(out);
+        Utf8();
     }
     ++_At;
     JsonTree::Node& node = _Tree._Nodes[at];
     node.offset = static_cast<std::uint32_t>(offset);
-    node.count = static_cast<std::uint32_t>(out.size() - offset);
+    node.count = static_cast<std::uint32_t>(_Written - offset);
   }
 
-  void Escape(std::string& out) {
+  // Into the tree's room for the strings: what a string holds unescaped is never longer than
+  // the bytes it was read from, so `_Written` never passes `_At`.
+  void Write(const char* bytes, std::size_t size) {
+    std::memcpy(&_Tree._Text[_Written], bytes, size);
+    _Written += size;
+  }
+
+  void Escape() {
     ++_At;  // the backslash
     const unsigned char c = Byte();
     constexpr std::string_view kEscaped = "\"\\/bfnrt", kMeant = "\"\\/\b\f\n\r\t";
     if (const std::size_t found = kEscaped.find(static_cast<char>(c)); found != kEscaped.npos) {
-      out += kMeant[found];
+      Write(&kMeant[found], 1);
       ++_At;
       return;
     }
@@ -259,7 +266,8 @@ class JsonReading {
       }
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
     }
-    out += EncodeUtf8(std::u32string_view(&code, 1));
+    const std::string encoded = EncodeUtf8(std::u32string_view(&code, 1));
+    Write(encoded.data(), encoded.size());
   }
 
   char32_t Hex4() {
@@ -282,7 +290,7 @@ class JsonReading {
 
   // One character of two to four bytes, as RFC 3629 allows them: no overlong forms, no
   // surrogates, nothing beyond U+10FFFF.
-  void Utf8(std::string& out) {
+  void Utf8() {
     const std::size_t start = _At;
     const unsigned char lead = Byte();
     unsigned char low = 0x80, high = 0xBF;
@@ -306,25 +314,27 @@ class JsonReading {
       if (c < low || c > high) Fault();
       low = 0x80, high = 0xBF;
     }
-    out.append(_Text.data() + start, _At - start);
+    Write(_Text.data() + start, _At - start);
   }
 
   std::string_view _Text;
   JsonTree& _Tree;
   std::size_t _At = 0;
+  std::size_t _Written = 0;  // the bytes of the tree's room that hold strings
 };
 
 JsonTree::JsonTree() : _Nodes{Node{Kind::Null, 1, 0, {}}} {}
 
 std::optional<JsonFault> JsonTree::Read(std::string_view text) {
   _Nodes.clear();
-  _Text.clear();
   // Every index of the tree is 32 bits: a text of 4 GiB is no document this tool reads.
   if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
     *this = JsonTree();
     return JsonFault{JsonFault::Kind::NotJson, std::numeric_limits<std::uint32_t>::max()};
   }
-  _Text.reserve(text.size());  // the strings unescaped are never longer than the text
+  // Room for the strings, which unescaped are never longer than the text; kept from one text to
+  // the next, since a value's text is read by its offset and length.
+  if (_Text.size() < text.size()) _Text.resize(text.size());
   try {
     JsonReading(text, *this).Document();
   } catch (const JsonFault& fault) {

@@ -105,7 +105,7 @@ class JsonTree {
     };
   };
   std::vector<Node> _Nodes;  // each value, then what it holds; a member is its name, then its value
-  std::string _Text;         // every string, unescaped, one after another
+  std::string _Text;         // every string, unescaped, one after another, in room kept between texts
 };
 
 template <typename Visit>
