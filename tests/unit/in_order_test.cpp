@@ -21,16 +21,21 @@ std::string Slowly(std::size_t index, std::size_t count) {
 TEST(InOrder, EveryItemIsTakenOnceInOrder) {
   for (unsigned workers : {1u, 3u, 16u}) {
     for (std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(2), std::size_t(500)}) {
-      SCOPED_TRACE(std::to_string(workers) + " workers, " + std::to_string(count) + " items");
-      std::vector<std::string> taken;
-      dumpconfig::InOrder<std::string>(
-          count, workers, [&](std::size_t at) { return Slowly(at, count); },
-          [&](std::size_t at, std::string& made) {
-            EXPECT_EQ(at, taken.size());
-            taken.push_back(made);
-          });
-      ASSERT_EQ(taken.size(), count);
-      for (std::size_t at = 0; at < count; ++at) EXPECT_EQ(taken[at], std::to_string(at));
+      // One item ahead: the workers wait for room at every round.
+      for (std::size_t ahead : {std::size_t(1), dumpconfig::kItemsAhead}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers, " + std::to_string(count) + " items, " +
+                     std::to_string(ahead) + " ahead");
+        std::vector<std::string> taken;
+        dumpconfig::InOrder<std::string>(
+            count, workers, [&](std::size_t at) { return Slowly(at, count); },
+            [&](std::size_t at, std::string& made) {
+              EXPECT_EQ(at, taken.size());
+              taken.push_back(made);
+            },
+            ahead);
+        ASSERT_EQ(taken.size(), count);
+        for (std::size_t at = 0; at < count; ++at) EXPECT_EQ(taken[at], std::to_string(at));
+      }
     }
   }
 }

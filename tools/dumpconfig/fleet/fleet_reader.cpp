@@ -186,13 +186,16 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
   const unsigned workers = plan.workers == 0 ? DefaultWorkers() : plan.workers;
   Hosts hosts(plan, keep, read);
   // The files are read and parsed on the machine's cores, and taken in the order listed: the
-  // fleet is the one a loop over them would make.
+  // fleet is the one a loop over them would make. What a prepare step made of a report is small
+  // beside its model or its bytes: many may wait their turn.
+  const bool small = prepare && !plan.changes;
   InOrder<StoredMachine>(
       files.size(), workers,
       [&](std::size_t at) {
         return ReadStoredMachine(files[at], plan.changes, plan.changes ? nullptr : prepare);
       },
-      [&](std::size_t at, StoredMachine& stored) { hosts.Add(files[at], stored); });
+      [&](std::size_t at, StoredMachine& stored) { hosts.Add(files[at], stored); },
+      small ? 16 * kItemsAhead : kItemsAhead);
   if (!plan.changes) return read;
   // Each host's newest and the report it is compared with are known only now: each is read into
   // the model again (on the cores), compared and kept once.

@@ -4,6 +4,7 @@
 // does with them is therefore the same as a loop over the items would do.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <exception>
@@ -23,13 +24,18 @@ inline unsigned DefaultWorkers() {
   return cores == 0 ? 1 : (cores > 32 ? 32 : cores);
 }
 
+// The items a worker may make before the caller has taken them, where results are of any size.
+// Where they are small, more room lets a worker that the system holds up (a page fault, a file
+// slow to open, its core taken) hold up neither the caller nor the other workers.
+constexpr std::size_t kItemsAhead = 16;
+
 // Calls `make(index)` on `workers` threads and `take(index, result)` on the calling thread for
-// each index in order; what `take` leaves in the result is destroyed by a worker later. An
-// exception from `make` reaches the caller when its item's turn comes; one from `take` ends the
-// work (the workers stop at their next item) and is passed on. With one worker, or where not
-// every thread can be started, the caller makes each item itself.
+// each index in order, each worker at most `ahead` items ahead; what `take` leaves in the result
+// is destroyed by a worker later. An exception from `make` reaches the caller when its item's turn
+// comes; one from `take` ends the work (the workers stop at their next item) and is passed on.
+// With one worker, or where not every thread can be started, the caller makes each item itself.
 template <typename Result, typename Make, typename Take>
-void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
+void InOrder(std::size_t count, unsigned workers, Make make, Take take, std::size_t ahead = kItemsAhead) {
   if (count == 0) return;
   if (workers > count) workers = static_cast<unsigned>(count);
   auto alone = [&] {
@@ -40,9 +46,9 @@ void InOrder(std::size_t count, unsigned workers, Make make, Take take) {
   };
   // One worker would only hand each item over.
   if (workers <= 1) return alone();
-  // Room for sixteen items a worker: the fewer times they must be woken when the caller is the
-  // slower side, the better (waking fifteen sleeping threads cost more than taking the items).
-  const std::size_t window = 16 * static_cast<std::size_t>(workers);
+  // The fewer times the workers must be woken when the caller is the slower side, the better
+  // (waking fifteen sleeping threads cost more than taking the items).
+  const std::size_t window = std::min(count, std::max<std::size_t>(ahead, 1) * workers);
   // A slot is its worker's until it is ready, then the caller's until `first` passes it. The
   // handing over is by atomics alone; the lock is taken only to sleep, or to wake a sleeper.
   struct Slot {
