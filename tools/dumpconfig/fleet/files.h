@@ -2,6 +2,7 @@
 // Paths are UTF-8. Each function returns an empty text, or the system's reason for the failure.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,14 @@ std::string ListFolder(const std::string& path, std::vector<FolderEntry>& entrie
 
 // The message of a file over the limit.
 std::string TooLarge(std::size_t limit);
+
+// How each system's ReadWholeFile reads: `read(into, room)` puts at most `room` bytes at `into`
+// and gives how many, 0 at the end of the file, below 0 where it fails. The bytes go straight into
+// `bytes`, with room for the `expected` size and a byte more, so that the next read sees the end;
+// the room grows while a file written meanwhile needs it, to a byte past `limit` at most (more
+// than `limit` bytes read: the file is too large). False where a read failed.
+bool ReadInto(std::string& bytes, std::size_t expected, std::size_t limit,
+              const std::function<long long(char* into, std::size_t room)>& read);
 
 // Standard output without the line-end translation of Windows' text mode, for the formats whose
 // line ends are their own (CSV's CRLF, the exposition format's LF). Nothing elsewhere.

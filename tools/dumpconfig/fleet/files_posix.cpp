@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -58,33 +57,20 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
 std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Reason(errno);
-  // Straight into `bytes`, with room for the file as it stands and a byte more, so that the next
-  // read sees its end; the room grows while a file written meanwhile needs it, up to a byte past
-  // the limit. (A chunk on the stack between would cost each of a merge's threads sixteen pages
-  // to touch for its first report.)
-  const std::size_t most = limit < kNoLimit ? limit + 1 : limit;
   struct stat status;
   const std::size_t expected =
       ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
-  bytes.resize(std::min(expected, most - 1) + 1);
-  std::size_t size = 0;
   int error = 0;
-  for (;;) {
-    if (size == bytes.size()) {  // full: more room, never past `most`, never less than is held
-      if (size == most) break;
-      const std::size_t grown = size < most / 2 ? std::max<std::size_t>(size * 2, 65536) : most;
-      bytes.resize(std::min(grown, most));
-    }
-    const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
-    if (got < 0 && errno == EINTR) continue;
+  const bool read = ReadInto(bytes, expected, limit, [&](char* into, std::size_t room) -> long long {
+    ssize_t got;
+    do got = ::read(fd, into, room);
+    while (got < 0 && errno == EINTR);
     if (got < 0) error = errno;
-    if (got <= 0) break;
-    size += static_cast<std::size_t>(got);
-  }
+    return got;
+  });
   ::close(fd);
-  bytes.resize(size);
-  if (size > limit) return TooLarge(limit);
-  return error == 0 ? std::string() : Reason(error);
+  if (!read) return Reason(error);
+  return bytes.size() > limit ? TooLarge(limit) : std::string();
 }
 
 std::string ListFolder(const std::string& path, std::vector<FolderEntry>& entries, bool& denied) {

@@ -3,6 +3,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -98,15 +99,19 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) return Reason(GetLastError());
-  bytes.clear();
-  char chunk[65536];
-  for (;;) {
+  LARGE_INTEGER size;
+  const std::size_t expected =
+      GetFileSizeEx(file.get(), &size) && size.QuadPart >= 0 ? static_cast<std::size_t>(size.QuadPart) : 0;
+  DWORD error = 0;
+  const bool read = ReadInto(bytes, expected, limit, [&](char* into, std::size_t room) -> long long {
     DWORD got = 0;
-    if (!ReadFile(file.get(), chunk, sizeof(chunk), &got, nullptr)) return Reason(GetLastError());
-    if (got == 0) return {};
-    bytes.append(chunk, got);
-    if (bytes.size() > limit) return TooLarge(limit);
-  }
+    if (ReadFile(file.get(), into, static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30)), &got, nullptr))
+      return got;
+    error = GetLastError();
+    return -1;
+  });
+  if (!read) return Reason(error);
+  return bytes.size() > limit ? TooLarge(limit) : std::string();
 }
 
 std::string ListFolder(const std::string& path, std::vector<FolderEntry>& entries, bool& denied) {
