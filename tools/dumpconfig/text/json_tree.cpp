@@ -80,10 +80,14 @@ class JsonReading {
     ++_At;
   }
 
+  // The loops over the text keep their place in a local: a byte read may alias any member, which
+  // would have the compiler store the member back at every byte.
   void SkipSpace() {
-    while (_At < _Text.size() &&
-           (_Text[_At] == ' ' || _Text[_At] == '\n' || _Text[_At] == '\r' || _Text[_At] == '\t'))
-      ++_At;
+    const char* const text = _Text.data();
+    std::size_t at = _At;
+    while (at < _Text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
+      ++at;
+    _At = at;
   }
 
   std::uint32_t Push(Kind kind) {
@@ -217,9 +221,12 @@ class JsonReading {
     const std::size_t offset = _Written;
     ++_At;  // the opening quote
     for (;;) {
-      const std::size_t run = _At;
-      while (_At < _Text.size() && kPlain[static_cast<unsigned char>(_Text[_At])]) ++_At;
-      Write(_Text.data() + run, _At - run);
+      const char* const text = _Text.data();
+      const std::size_t run = _At, size = _Text.size();
+      std::size_t at = run;
+      while (at < size && kPlain[static_cast<unsigned char>(text[at])]) ++at;
+      _At = at;
+      Write(text + run, at - run);
       const unsigned char c = Byte();  // 0 past the end: a string cut off
       if (c < 0x20) Fault();
       if (c == '"') break;
