@@ -72,8 +72,8 @@ TEST_F(FleetReader, StoredReportWritesBackTheSameDocument) {
 }
 
 // A document as another writer could have written it: each object's members in the reverse
-// order, after one this tool does not know and after its first member given twice, the first
-// time with a value that does not fit.
+// order, after one this tool does not know and after its first and its last member given twice,
+// the first time with a value that does not fit.
 std::string Rewritten(const Json& value) {
   if (value.is_array()) {
     std::string text = "[";
@@ -81,7 +81,8 @@ std::string Rewritten(const Json& value) {
     return text + "]";
   }
   if (!value.is_object() || value.empty()) return value.dump();
-  std::string text = "{\"unknown\": [1, {\"a\": 2}], " + Json(value.begin().key()).dump() + ": [true]";
+  std::string text = "{\"unknown\": [1, {\"a\": 2}], " + Json(value.begin().key()).dump() + ": [true], " +
+                     Json(value.rbegin().key()).dump() + ": [true]";
   for (auto member = value.rbegin(); member != value.rend(); ++member)
     text += ", " + Json(member.key()).dump() + ": " + Rewritten(member.value());
   return text + "}";

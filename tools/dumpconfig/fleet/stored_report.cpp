@@ -151,8 +151,13 @@ std::string ReadSection(const JsonValue& stored, SectionValues& values) {
 }  // namespace
 
 std::string ReadStoredReport(const JsonTree& document, Model& model) {
-  for (SectionValues& section : model.sections) {
-    if (const std::optional<JsonValue> stored = document.Root().Find(section.section->key)) {
+  std::vector<std::optional<JsonValue>> found;
+  Match(
+      document.Root(), model.sections.size(), [&](std::size_t at) { return model.sections[at].section->key; },
+      found);
+  for (std::size_t at = 0; at < model.sections.size(); ++at) {
+    SectionValues& section = model.sections[at];
+    if (const std::optional<JsonValue>& stored = found[at]) {
       if (std::string misfit = ReadSection(*stored, section); !misfit.empty()) return misfit;
     } else {
       for (const std::string& name : model.header.skipped)
