@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "tools/dumpconfig/fleet/files.h"
 
@@ -30,6 +31,25 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+// A descriptor closed on every way out, a throw (no room for the bytes) included.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : _Fd(fd) {}
+  ~Descriptor() {
+    if (_Fd >= 0) ::close(_Fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return _Fd; }
+
+ private:
+  int _Fd;
+};
+
+struct FolderCloser {
+  void operator()(DIR* folder) const { ::closedir(folder); }
+};
 }  // namespace
 
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
@@ -55,31 +75,31 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
 }
 
 std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Reason(errno);
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) return Reason(errno);
   struct stat status;
-  const std::size_t expected =
-      ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
+  const std::size_t expected = ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode)
+                                   ? static_cast<std::size_t>(status.st_size)
+                                   : 0;
   int error = 0;
   const bool read = ReadInto(bytes, expected, limit, [&](char* into, std::size_t room) -> long long {
     ssize_t got;
-    do got = ::read(fd, into, room);
+    do got = ::read(file.Get(), into, room);
     while (got < 0 && errno == EINTR);
     if (got < 0) error = errno;
     return got;
   });
-  ::close(fd);
   if (!read) return Reason(error);
   return bytes.size() > limit ? TooLarge(limit) : std::string();
 }
 
 std::string ListFolder(const std::string& path, std::vector<FolderEntry>& entries, bool& denied) {
-  DIR* folder = ::opendir(path.c_str());
+  const std::unique_ptr<DIR, FolderCloser> folder(::opendir(path.c_str()));
   denied = folder == nullptr && (errno == EACCES || errno == EPERM);
   if (folder == nullptr) return Reason(errno);
   for (;;) {
     errno = 0;
-    const dirent* entry = ::readdir(folder);
+    const dirent* entry = ::readdir(folder.get());
     if (entry == nullptr) break;
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
@@ -94,7 +114,6 @@ std::string ListFolder(const std::string& path, std::vector<FolderEntry>& entrie
     if (file || directory) entries.push_back({name, directory});
   }
   const int error = errno;
-  ::closedir(folder);
   return error == 0 ? std::string() : Reason(error);
 }
 

@@ -411,10 +411,11 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     auto prepared = std::make_unique<PreparedMachine>();
     Machine& machine = prepared->machine;
     const std::optional<Judgement> judgement = judge(model);
+    const std::vector<CsvField> fields = CsvFields(model, judgement ? &*judgement : nullptr);
     if (view.records)
-      AppendCsvRecord(machine.record, CsvFields(model, judgement ? &*judgement : nullptr));
+      AppendCsvRecord(machine.record, fields);
     else
-      machine.fields = PackedFields(CsvFields(model, judgement ? &*judgement : nullptr));
+      machine.fields = PackedFields(fields);
     if (judgement)
       for (const Verdict& verdict : judgement->verdicts) {
         machine.outcomes.push_back(verdict.outcome);
