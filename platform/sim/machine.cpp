@@ -1,26 +1,31 @@
 #include "platform/sim/machine.h"
 
+#include <atomic>
+
 #include "platform/sim/win32/errors.h"
 
 namespace sim {
 
 namespace {
-Machine* g_current = nullptr;
+// Atomic for the program's machine, which the first of several threads to call makes.
+std::atomic<Machine*> g_current = nullptr;
+Machine& (*g_make_program_machine)() = nullptr;
 thread_local int t_answering = 0;
 }  // namespace
 
-Machine::Machine() : _Previous(g_current) { g_current = this; }
+Machine::Machine() : _Previous(g_current.load()) { g_current = this; }
 
 Machine::~Machine() { g_current = _Previous; }
 
 Machine& Machine::Current() {
-  if (g_current == nullptr) {
-    // Deliberately never destroyed: it must outlive every static that calls into it.
-    static Machine* fallback = new Machine();
-    return *fallback;
-  }
-  return *g_current;
+  if (Machine* current = g_current.load()) return *current;
+  if (g_make_program_machine != nullptr) return g_make_program_machine();
+  // Deliberately never destroyed: it must outlive every static that calls into it.
+  static Machine* fallback = new Machine();
+  return *fallback;
 }
+
+void Machine::SetProgramMachine(Machine& (*make)()) { g_make_program_machine = make; }
 
 void Machine::Fail(Call call, DWORD error, int nth) { _Failures[call] = Failure{error, nth, false}; }
 
@@ -69,7 +74,8 @@ Answering::Answering() { ++t_answering; }
 Answering::~Answering() { --t_answering; }
 
 bool ProgramAllocationFails() {
-  return g_current != nullptr && t_answering == 0 && g_current->AllocationFails();
+  Machine* current = g_current.load();
+  return current != nullptr && t_answering == 0 && current->AllocationFails();
 }
 
 }  // namespace sim

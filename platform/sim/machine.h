@@ -2,7 +2,7 @@
 //
 // A test creates a Machine, scripts it (registry values, screen, files, failures), runs the code
 // and asserts on results and on the ledger. The newest living Machine is the current one; when
-// none exists the calls go to a default, empty machine.
+// none exists the calls go to the program's machine (SetProgramMachine), else to an empty one.
 #pragma once
 
 #include <array>
@@ -41,6 +41,10 @@ class Machine {
   Machine& operator=(const Machine&) = delete;
 
   static Machine& Current();
+  // A program whose whole run is one machine (dumpconfig on the test bench) names the function
+  // that makes it: made on the first call that asks for a machine, so that a command which never
+  // calls the system does not build one.
+  static void SetProgramMachine(Machine& (*make)());
 
   Registry& registry() { return _Registry; }
   Display& display() { return _Display; }

@@ -1,6 +1,7 @@
 // The machine of a program built for the test bench (dumpconfig, the benchmark): the simulated
-// workstation, current for the whole run. QORSIM_WORKSTATION may name a script that changes it
-// (see Workstation::Apply); a script that cannot be read or applied ends the program at once.
+// workstation, made when the program first calls the system and current from then on.
+// QORSIM_WORKSTATION may name a script that changes it (see Workstation::Apply); a script that
+// cannot be read or applied ends the program then.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,9 +23,15 @@ struct ScriptedWorkstation : sim::Workstation {
     std::fprintf(stderr, "QORSIM_WORKSTATION %s: %s\n", path, error.c_str());
     std::_Exit(3);
   }
+  // A static destroyed after this one that calls the system gets the empty machine.
+  ~ScriptedWorkstation() { SetProgramMachine(nullptr); }
 };
 
-// Constructed before main, destroyed after it.
-ScriptedWorkstation g_workstation;
+sim::Machine& ProgramWorkstation() {
+  static ScriptedWorkstation workstation;
+  return workstation;
+}
+
+[[maybe_unused]] const bool g_named = (sim::Machine::SetProgramMachine(ProgramWorkstation), true);
 
 }  // namespace
