@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "tools/dumpconfig/facts/shown.h"
 #include "tools/dumpconfig/fleet/columns.h"
 #include "tools/dumpconfig/fleet/csv.h"
 #include "tools/dumpconfig/fleet/digest.h"
@@ -43,6 +44,24 @@ TEST(FleetCsv, FieldsAreQuotedAsTheRfcSays) {
   std::ostringstream out;
   dumpconfig::WriteCsvRecord(out, {{"a", true}, {"b,c", true}, {"", false}});
   EXPECT_EQ(out.str(), "a,\"b,c\",\r\n");
+}
+
+// A figure with a fraction has three decimals, rounded from its exact binary value (ties to
+// even), whatever its size: a megabyte count near the largest double keeps all its digits.
+TEST(FleetCsv, FractionsHaveThreeExactlyRoundedDecimals) {
+  const struct {
+    double value;
+    const char* written;
+  } cases[] = {
+      {0.0, "0.000"},        {-0.0, "-0.000"},  {8192.0, "8192.000"}, {1.0005, "1.000"},
+      {2.0625, "2.062"},     {2.0635, "2.063"}, {0.0004999, "0.000"}, {1234567.8915, "1234567.891"},
+      {-12.3456, "-12.346"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dumpconfig::Plain(c.value), c.written) << c.value;
+  const std::string largest = dumpconfig::Plain(std::numeric_limits<double>::max());
+  EXPECT_EQ(largest.size(), 313u);
+  EXPECT_EQ(largest.substr(0, 17), "17976931348623157");
+  EXPECT_EQ(largest.substr(309), ".000");
 }
 
 // Spreadsheets and appended files find a setting by its place: the header of an earlier release

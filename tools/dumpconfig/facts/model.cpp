@@ -14,9 +14,8 @@ std::size_t IndexOf(const std::vector<Declared>& declared, std::string_view key)
   throw std::logic_error("undeclared fact or table: " + std::string(key));
 }
 
-std::vector<Reading> AbsentReadings(std::size_t count) {
-  return std::vector<Reading>(count, Reading{Absent{}, ""});
-}
+// A reading made by default is absent, without a remark.
+std::vector<Reading> AbsentReadings(std::size_t count) { return std::vector<Reading>(count); }
 
 }  // namespace
 
@@ -37,8 +36,10 @@ const TableValues& SectionValues::Table(std::string_view key) const {
 }
 
 Model::Model() {
+  sections.reserve(kSections.size());
   for (const dumpconfig::Section& declared : kSections) {
     SectionValues values{&declared, Presence::NotAsked, AbsentReadings(declared.facts.size()), {}, ""};
+    values.tables.reserve(declared.tables.size());
     for (const dumpconfig::Table& table : declared.tables)
       values.tables.push_back(TableValues{&table, false, {}, ""});
     sections.push_back(std::move(values));

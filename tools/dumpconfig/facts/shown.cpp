@@ -1,15 +1,17 @@
 #include "tools/dumpconfig/facts/shown.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace dumpconfig {
 
 namespace {
 
+// Three decimals, rounded exactly, as "%.3f" writes them in the C locale.
 std::string Decimals(double value) {
-  char text[64];
-  std::snprintf(text, sizeof(text), "%.3f", value);
-  return text;
+  char text[400];  // the largest double has 309 digits before the point
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 3);
+  return written.ec == std::errc() ? std::string(text, written.ptr) : std::string();
 }
 
 const char* UnitName(Unit unit) {

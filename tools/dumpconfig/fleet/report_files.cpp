@@ -119,7 +119,7 @@ std::vector<std::string> ListReportFiles(const std::vector<std::string>& paths,
       std::vector<std::string> found;
       WalkGiven(path, given, found, skipped);
       std::sort(found.begin(), found.end());
-      files.insert(files.end(), found.begin(), found.end());
+      files.insert(files.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     } else if (fs::exists(status)) {
       files.push_back(given);
     } else {

@@ -85,6 +85,7 @@ std::string ReadRows(const JsonValue& rows, const std::string& name, TableValues
   const std::size_t keys = columns + (declared.rowKey != nullptr && nameAt == columns);
   auto keyAt = [&](std::size_t at) { return at < columns ? declared.columns[at].key : declared.rowKey; };
   std::vector<std::optional<JsonValue>> found;
+  table.rows.reserve(table.rows.size() + rows.Size());
   std::size_t index = 0;
   for (const JsonValue row : rows) {
     // Named only when a row does not fit: most reports are read whole.
