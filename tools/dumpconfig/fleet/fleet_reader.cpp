@@ -30,19 +30,18 @@ struct StoredMachine {
   std::unique_ptr<Prepared> prepared;
 };
 
-StoredMachine ParseStoredMachine(std::shared_ptr<const std::string> bytes, const std::string& path,
+StoredMachine ParseStoredMachine(const std::string& bytes, const std::string& path,
                                  const PrepareMachine& prepare) {
   StoredMachine stored;
   // A worker's tree keeps its room from one report to the next.
   thread_local JsonTree document;
   Header header;
-  if ((stored.skipped = ParseReport(*bytes, path, kSchema, document, header))) return stored;
+  if ((stored.skipped = ParseReport(bytes, path, kSchema, document, header))) return stored;
   stored.host = header.host;
   stored.generated = header.generated;
   stored.model = std::make_unique<Model>();
   stored.model->header = std::move(header);
   stored.misfit = ReadStoredReport(document, *stored.model);
-  stored.bytes = std::move(bytes);
   if (prepare && stored.misfit.empty()) stored.prepared = prepare(*stored.model);
   return stored;
 }
@@ -50,14 +49,17 @@ StoredMachine ParseStoredMachine(std::shared_ptr<const std::string> bytes, const
 // A file of the listing. What waits to be taken holds only what the taking needs: the bytes where
 // the report may be read again for changes, the model where no `prepare` made what is kept of it.
 StoredMachine ReadStoredMachine(const std::string& path, bool changes, const PrepareMachine& prepare) {
-  auto bytes = std::make_shared<std::string>();
-  if (auto skipped = ReadReportBytes(path, *bytes)) {
+  // Bytes that are not kept are read into a worker's room, kept from one report to the next.
+  thread_local std::string room;
+  std::shared_ptr<std::string> kept = changes ? std::make_shared<std::string>() : nullptr;
+  std::string& bytes = changes ? *kept : room;
+  if (auto skipped = ReadReportBytes(path, bytes)) {
     StoredMachine unread;
     unread.skipped = std::move(skipped);
     return unread;
   }
-  StoredMachine stored = ParseStoredMachine(std::move(bytes), path, prepare);
-  if (!changes) stored.bytes.reset();
+  StoredMachine stored = ParseStoredMachine(bytes, path, prepare);
+  stored.bytes = std::move(kept);
   if (changes || prepare) stored.model.reset();
   return stored;
 }
@@ -204,9 +206,10 @@ FleetRead ReadFleet(const std::vector<std::string>& paths, const FleetPlan& plan
       bySlot.size(), workers,
       [&](std::size_t at) {
         const Host& host = *bySlot[at];
-        HostModels models{ParseStoredMachine(host.newestReport->bytes, host.newestReport->path, prepare), {}};
+        HostModels models{ParseStoredMachine(*host.newestReport->bytes, host.newestReport->path, prepare),
+                          {}};
         if (host.baseline && host.baseline->bytes != host.newestReport->bytes)
-          models.baseline = ParseStoredMachine(host.baseline->bytes, host.baseline->path, nullptr);
+          models.baseline = ParseStoredMachine(*host.baseline->bytes, host.baseline->path, nullptr);
         return models;
       },
       [&](std::size_t at, HostModels& models) {

@@ -54,12 +54,14 @@ bool IsKey(std::string_view name, const char* key) {
   return *key == '\0';
 }
 
+// The members found of each object, kept from one object to the next: a report has dozens.
+using Found = std::vector<std::optional<JsonValue>>;
+
 // The member of `object` each of the `keys` names (`keyAt(0)`, ...), the last of a name given
 // twice. A report holds its members in the order declared, so each member is compared first
 // with the key after the one the member before it was: n members take about n comparisons.
 template <typename KeyAt>
-void Match(const JsonValue& object, std::size_t keys, KeyAt keyAt,
-           std::vector<std::optional<JsonValue>>& found) {
+void Match(const JsonValue& object, std::size_t keys, KeyAt keyAt, Found& found) {
   found.assign(keys, std::nullopt);
   std::size_t next = 0;
   object.ForEachMember([&](std::string_view name, JsonValue value) {
@@ -73,7 +75,7 @@ void Match(const JsonValue& object, std::size_t keys, KeyAt keyAt,
   });
 }
 
-std::string ReadRows(const JsonValue& rows, const std::string& name, TableValues& table) {
+std::string ReadRows(const JsonValue& rows, const std::string& name, TableValues& table, Found& found) {
   if (!rows.IsArray()) return name + " is not a list";
   const Table& declared = *table.table;
   table.present = true;
@@ -84,7 +86,6 @@ std::string ReadRows(const JsonValue& rows, const std::string& name, TableValues
     if (std::string_view(declared.columns[at].key) == declared.rowKey) nameAt = at;
   const std::size_t keys = columns + (declared.rowKey != nullptr && nameAt == columns);
   auto keyAt = [&](std::size_t at) { return at < columns ? declared.columns[at].key : declared.rowKey; };
-  std::vector<std::optional<JsonValue>> found;
   table.rows.reserve(table.rows.size() + rows.Size());
   std::size_t index = 0;
   for (const JsonValue row : rows) {
@@ -113,16 +114,15 @@ std::string ReadRows(const JsonValue& rows, const std::string& name, TableValues
   return {};
 }
 
-std::string ReadSection(const JsonValue& stored, SectionValues& values) {
+std::string ReadSection(const JsonValue& stored, SectionValues& values, Found& found, Found& cells) {
   const Section& section = *values.section;
   values.presence = Presence::Reported;
   // A section that is one table ("file") is stored as that table's rows.
   if (section.facts.empty() && section.tables.size() == 1 && *section.tables[0].key == 0)
-    return ReadRows(stored, section.key, values.tables[0]);
+    return ReadRows(stored, section.key, values.tables[0], cells);
   if (!stored.IsObject()) return std::string(section.key) + " is not an object";
   // The section's facts, then its tables.
   const std::size_t facts = section.facts.size();
-  std::vector<std::optional<JsonValue>> found;
   Match(
       stored, facts + values.tables.size(),
       [&](std::size_t at) {
@@ -142,7 +142,8 @@ std::string ReadSection(const JsonValue& stored, SectionValues& values) {
   for (std::size_t at = 0; at < values.tables.size(); ++at) {
     TableValues& table = values.tables[at];
     if (const std::optional<JsonValue>& rows = found[facts + at])
-      if (std::string misfit = ReadRows(*rows, std::string(section.key) + "." + table.table->key, table);
+      if (std::string misfit =
+              ReadRows(*rows, std::string(section.key) + "." + table.table->key, table, cells);
           !misfit.empty())
         return misfit;
   }
@@ -152,14 +153,14 @@ std::string ReadSection(const JsonValue& stored, SectionValues& values) {
 }  // namespace
 
 std::string ReadStoredReport(const JsonTree& document, Model& model) {
-  std::vector<std::optional<JsonValue>> found;
+  Found found, facts, cells;
   Match(
       document.Root(), model.sections.size(), [&](std::size_t at) { return model.sections[at].section->key; },
       found);
   for (std::size_t at = 0; at < model.sections.size(); ++at) {
     SectionValues& section = model.sections[at];
     if (const std::optional<JsonValue>& stored = found[at]) {
-      if (std::string misfit = ReadSection(*stored, section); !misfit.empty()) return misfit;
+      if (std::string misfit = ReadSection(*stored, section, facts, cells); !misfit.empty()) return misfit;
     } else {
       for (const std::string& name : model.header.skipped)
         if (name == section.section->key) section.presence = Presence::Skipped;

@@ -351,8 +351,6 @@ std::optional<JsonFault> JsonTree::Read(std::string_view text) {
   return std::nullopt;
 }
 
-JsonValue::Kind JsonValue::GetKind() const { return _Tree->_Nodes[_At].kind; }
-
 bool JsonValue::Boolean() const { return IsBoolean() && _Tree->_Nodes[_At].boolean; }
 
 std::int64_t JsonValue::Integer() const {
@@ -382,12 +380,6 @@ double JsonValue::Number() const {
   }
 }
 
-std::string_view JsonValue::Text() const {
-  const JsonTree::Node& node = _Tree->_Nodes[_At];
-  if (node.kind != Kind::String) return {};
-  return std::string_view(_Tree->_Text).substr(node.offset, node.count);
-}
-
 std::size_t JsonValue::Size() const {
   const JsonTree::Node& node = _Tree->_Nodes[_At];
   return node.kind == Kind::Array || node.kind == Kind::Object ? node.count : 0;
@@ -399,11 +391,6 @@ std::optional<JsonValue> JsonValue::Find(std::string_view key) const {
     if (name == key) found = value;
   });
   return found;
-}
-
-JsonValue::Iterator& JsonValue::Iterator::operator++() {
-  _At = _Tree->_Nodes[_At].end;
-  return *this;
 }
 
 JsonValue::Iterator JsonValue::begin() const { return IsArray() ? Iterator(_Tree, _At + 1) : end(); }

@@ -32,7 +32,7 @@ class JsonValue {
  public:
   enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Double, String, Array, Object };
 
-  Kind GetKind() const;
+  inline Kind GetKind() const;
   bool IsNull() const { return GetKind() == Kind::Null; }
   bool IsBoolean() const { return GetKind() == Kind::Boolean; }
   bool IsString() const { return GetKind() == Kind::String; }
@@ -44,10 +44,10 @@ class JsonValue {
   bool IsNumber() const { return IsWholeNumber() || GetKind() == Kind::Double; }
 
   bool Boolean() const;
-  std::int64_t Integer() const;    // a whole number within the signed range
-  std::uint64_t Unsigned() const;  // an Unsigned
-  double Number() const;           // any number
-  std::string_view Text() const;   // a string, unescaped
+  std::int64_t Integer() const;          // a whole number within the signed range
+  std::uint64_t Unsigned() const;        // an Unsigned
+  double Number() const;                 // any number
+  inline std::string_view Text() const;  // a string, unescaped
 
   // The elements of an array, or the members of an object (0 for other values).
   std::size_t Size() const;
@@ -61,7 +61,7 @@ class JsonValue {
   class Iterator {
    public:
     JsonValue operator*() const { return {_Tree, _At}; }
-    Iterator& operator++();
+    inline Iterator& operator++();
     bool operator!=(const Iterator& other) const { return _At != other._At; }
 
    private:
@@ -107,6 +107,20 @@ class JsonTree {
   std::vector<Node> _Nodes;  // each value, then what it holds; a member is its name, then its value
   std::string _Text;         // every string, unescaped, one after another, in room kept between texts
 };
+
+// Inline: the merge asks these of every value of thousands of reports.
+JsonValue::Kind JsonValue::GetKind() const { return _Tree->_Nodes[_At].kind; }
+
+std::string_view JsonValue::Text() const {
+  const JsonTree::Node& node = _Tree->_Nodes[_At];
+  if (node.kind != Kind::String) return {};
+  return std::string_view(_Tree->_Text).substr(node.offset, node.count);
+}
+
+JsonValue::Iterator& JsonValue::Iterator::operator++() {
+  _At = _Tree->_Nodes[_At].end;
+  return *this;
+}
 
 template <typename Visit>
 void JsonValue::ForEachMember(Visit visit) const {
