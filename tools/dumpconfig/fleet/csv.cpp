@@ -41,11 +41,6 @@ void CsvRecord::Add(std::string_view field, bool isText) {
 }
 
 void AppendCsvRecord(std::string& text, const std::vector<CsvField>& fields) {
-  // Room for the fields, their commas and the line end at once: only a field that must be quoted
-  // or marked as no formula grows it again.
-  std::size_t size = text.size() + 2;
-  for (const CsvField& field : fields) size += field.text.size() + 1;
-  text.reserve(size);
   CsvRecord record(text);
   for (const CsvField& field : fields) record.Add(field.text, field.isText);
   record.End();
