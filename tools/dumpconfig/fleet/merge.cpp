@@ -411,11 +411,18 @@ int RunMerge(const Options& options, std::ostream& out, std::ostream& err) {
     auto prepared = std::make_unique<PreparedMachine>();
     Machine& machine = prepared->machine;
     const std::optional<Judgement> judgement = judge(model);
-    const std::vector<CsvField> fields = CsvFields(model, judgement ? &*judgement : nullptr);
-    if (view.records)
-      AppendCsvRecord(machine.record, fields);
-    else
-      machine.fields = PackedFields(fields);
+    // A record is written in a worker's room, then kept at its size once the fields are let go:
+    // the thousands of records of a merge take fewer pages.
+    thread_local std::string line;
+    line.clear();
+    {
+      const std::vector<CsvField> fields = CsvFields(model, judgement ? &*judgement : nullptr);
+      if (view.records)
+        AppendCsvRecord(line, fields);
+      else
+        machine.fields = PackedFields(fields);
+    }
+    if (view.records) machine.record = line;
     if (judgement)
       for (const Verdict& verdict : judgement->verdicts) {
         machine.outcomes.push_back(verdict.outcome);

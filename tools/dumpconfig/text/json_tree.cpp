@@ -342,6 +342,9 @@ std::optional<JsonFault> JsonTree::Read(std::string_view text) {
   // Room for the strings, which unescaped are never longer than the text; kept from one text to
   // the next, since a value's text is read by its offset and length.
   if (_Text.size() < text.size()) _Text.resize(text.size());
+  // Room for the values at once, about one in a dozen bytes of a report: grown by doubling, the
+  // first document of a thread would touch twice the pages.
+  _Nodes.reserve(text.size() / 12 + 1);
   try {
     JsonReading(text, *this).Document();
   } catch (const JsonFault& fault) {
