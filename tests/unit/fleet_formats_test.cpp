@@ -64,6 +64,25 @@ TEST(FleetCsv, FractionsHaveThreeExactlyRoundedDecimals) {
   EXPECT_EQ(largest.substr(309), ".000");
 }
 
+// A time as ISO 8601 in UTC, at the edges of the years of four digits and beyond them.
+TEST(FleetCsv, TimesAreIsoTextAtEveryYear) {
+  const struct {
+    std::int64_t seconds;
+    const char* written;
+  } cases[] = {
+      {0, "1970-01-01T00:00:00Z"},
+      {-1, "1969-12-31T23:59:59Z"},
+      {951782400, "2000-02-29T00:00:00Z"},
+      {1798070399, "2026-12-23T23:59:59Z"},
+      {-62167219200, "0000-01-01T00:00:00Z"},
+      {-62167219201, "-001-12-31T23:59:59Z"},
+      {253402300799, "9999-12-31T23:59:59Z"},
+      {253402300800, "10000-01-01T00:00:00Z"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(dumpconfig::IsoText(dumpconfig::DateTime{c.seconds}), c.written) << c.seconds;
+}
+
 // Spreadsheets and appended files find a setting by its place: the header of an earlier release
 // (csv_header_pinned.csv) is where it was, every fact of a section has one column, and a new one
 // can only come after.

@@ -141,10 +141,25 @@ std::string IsoText(DateTime date) {
   std::int64_t year = 0;
   int month = 0, day = 0;
   CivilFromDays(days, &year, &month, &day);
+  const int hour = static_cast<int>(second / 3600), minute = static_cast<int>(second / 60 % 60),
+            seconds = static_cast<int>(second % 60);
+  // The years of four digits, every report's, written digit by digit: a merge writes one a report.
+  if (year >= 0 && year <= 9999) {
+    char text[] = "0000-00-00T00:00:00Z";
+    auto put = [&](int at, int value, int digits) {
+      for (; digits-- > 0; value /= 10) text[at + digits] = static_cast<char>('0' + value % 10);
+    };
+    put(0, static_cast<int>(year), 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    put(11, hour, 2);
+    put(14, minute, 2);
+    put(17, seconds, 2);
+    return std::string(text, sizeof(text) - 1);
+  }
   char text[48];
   std::snprintf(text, sizeof(text), "%04lld-%02d-%02dT%02d:%02d:%02dZ", static_cast<long long>(year), month,
-                day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
-                static_cast<int>(second % 60));
+                day, hour, minute, seconds);
   return text;
 }
 
