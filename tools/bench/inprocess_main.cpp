@@ -14,6 +14,10 @@
 #include "member_calls.h"
 #include "message_queue.h"
 
+#ifndef _WIN32
+#include "platform/sim/machine.h"
+#endif
+
 namespace {
 
 struct Member {
@@ -40,6 +44,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bench::Plan plan = *parsed;
+#ifndef _WIN32
+  // The simulated workstation is made at the program's first call of the system: here, untimed,
+  // so that no member's first call pays for it.
+  sim::Machine::Current();
+#endif
   // Objects are made untimed, when a member first needs one, so that each member's first call
   // pays only its own first-time costs.
   std::optional<QORDumpConfig> shared;
