@@ -7,6 +7,7 @@
 
 #include "platform/scoped_handle.h"
 #include "tests/wine/system_file_wine.h"
+#include "tests/wine/temp_folder_wine.h"
 #include "tests/wine/wine_support.h"
 
 namespace {
@@ -98,6 +99,41 @@ TEST(WineDumpconfig, ProbeListIsOpenedByItsUnicodeName) {
   EXPECT_NE(run.Text.find("qor names \xce\xa9.txt\" cannot be read: No such file or directory"),
             std::string::npos)
       << run.Text;
+}
+
+// dumpconfig.exe loads the module at its first call: copied without it, it still merges and
+// diffs, and a report says in one line what is missing, as it does for a module that is not its
+// own (one without its functions).
+TEST(WineDumpconfig, MergesWithoutTheModuleAndNamesItWhereAReportNeedsIt) {
+  winetest::TempFolder folder(L"qor-lone-program");
+  const std::wstring report = folder.Path() + L"\\report.json";
+  ASSERT_EQ(Dumpconfig(L"--json --output \"" + report + L"\"").ExitCode, 0u);
+  const std::wstring program = folder.Path() + L"\\dumpconfig.exe";
+  ASSERT_TRUE(CopyFileW(L"dumpconfig.exe", program.c_str(), TRUE));
+  ASSERT_TRUE(CopyFileW(L"QX0BASE.dll", (folder.Path() + L"\\QX0BASE.dll").c_str(), TRUE));
+
+  winetest::CommandOutput run = winetest::RunCommand(L"\"" + program + L"\" merge \"" + report + L"\"", true);
+  EXPECT_EQ(run.ExitCode, 0u) << run.Text;
+  EXPECT_NE(run.Text.find("1 machine"), std::string::npos) << run.Text;
+  run = winetest::RunCommand(L"\"" + program + L"\" diff \"" + report + L"\" \"" + report + L"\"", true);
+  EXPECT_EQ(run.ExitCode, 0u) << run.Text;
+
+  const struct {
+    const wchar_t* module;  // the file copied in as the module, or none
+    std::string says;
+  } cases[] = {
+      {nullptr, "dumpconfig: QORDumpConfig.dll cannot be loaded: "},
+      {L"QX0BASE.dll", "dumpconfig: QORDumpConfig.dll has no function _ZN13QORDumpConfigC1Ev: "},
+  };
+  for (const auto& c : cases) {
+    if (c.module != nullptr) {
+      ASSERT_TRUE(CopyFileW(c.module, (folder.Path() + L"\\QORDumpConfig.dll").c_str(), FALSE));
+    }
+    run = winetest::RunCommand(L"\"" + program + L"\" --format text", true);
+    EXPECT_EQ(run.ExitCode, 2u) << run.Text;
+    EXPECT_EQ(run.Text.rfind(c.says, 0), 0u) << run.Text;
+    EXPECT_EQ(run.Text.find('\n'), run.Text.size() - 1) << "one line: " << run.Text;
+  }
 }
 
 }  // namespace

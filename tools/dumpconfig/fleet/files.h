@@ -50,4 +50,9 @@ void KeepLineEnds();
 // so that a merge of the folder never takes it for a report.
 std::string TemporaryPath(const std::string& path, unsigned long process, unsigned attempt);
 
+#ifdef _WIN32
+// The system's text for a Windows error code, in UTF-8, without its closing full stop.
+std::string SystemReason(unsigned long error);
+#endif
+
 }  // namespace dumpconfig

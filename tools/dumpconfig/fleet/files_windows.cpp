@@ -29,20 +29,6 @@ Handle Hold(HANDLE handle) { return Handle(handle == INVALID_HANDLE_VALUE ? null
 
 std::wstring Wide(const std::string& utf8) { return std::filesystem::u8path(utf8).wstring(); }
 
-// The system's text for an error, in UTF-8, without its closing full stop and line break.
-std::string Reason(DWORD error) {
-  wchar_t* text = nullptr;
-  DWORD units = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::unique_ptr<wchar_t, decltype(&LocalFree)> held(text, &LocalFree);
-  if (units == 0) return "error " + std::to_string(error);
-  while (units > 0 && (text[units - 1] == L'\r' || text[units - 1] == L'\n' || text[units - 1] == L'.' ||
-                       text[units - 1] == L' '))
-    --units;
-  return Utf16ToUtf8(std::u16string(text, text + units));
-}
-
 // The last error, never 0 after a call that failed.
 DWORD Failed() {
   DWORD error = GetLastError();
@@ -71,6 +57,19 @@ bool Rename(const std::wstring& from, const std::wstring& to) {
 }
 }  // namespace
 
+std::string SystemReason(unsigned long error) {
+  wchar_t* text = nullptr;
+  DWORD units = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::unique_ptr<wchar_t, decltype(&LocalFree)> held(text, &LocalFree);
+  if (units == 0) return "error " + std::to_string(error);
+  while (units > 0 && (text[units - 1] == L'\r' || text[units - 1] == L'\n' || text[units - 1] == L'.' ||
+                       text[units - 1] == L' '))
+    --units;
+  return Utf16ToUtf8(std::u16string(text, text + units));
+}
+
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
   std::wstring target = Wide(path);
   std::wstring temporary;
@@ -80,16 +79,16 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
     temporary = Wide(TemporaryPath(path, GetCurrentProcessId(), attempt));
     file = Hold(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
-    if (!file && GetLastError() != ERROR_FILE_EXISTS) return Reason(GetLastError());
+    if (!file && GetLastError() != ERROR_FILE_EXISTS) return SystemReason(GetLastError());
   }
-  if (!file) return Reason(ERROR_FILE_EXISTS);
+  if (!file) return SystemReason(ERROR_FILE_EXISTS);
   DWORD error = 0;
   if (!WriteAll(file.get(), bytes) || !FlushFileBuffers(file.get())) error = Failed();
   file.reset();
   if (error == 0 && !Rename(temporary, target)) error = Failed();
   if (error != 0) {
     DeleteFileW(temporary.c_str());
-    return Reason(error);
+    return SystemReason(error);
   }
   return {};
 }
@@ -98,7 +97,7 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size
   Handle file = Hold(CreateFileW(Wide(path).c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) return Reason(GetLastError());
+  if (!file) return SystemReason(GetLastError());
   LARGE_INTEGER size;
   const std::size_t expected =
       GetFileSizeEx(file.get(), &size) && size.QuadPart >= 0 ? static_cast<std::size_t>(size.QuadPart) : 0;
@@ -110,7 +109,7 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes, std::size
     error = GetLastError();
     return -1;
   });
-  if (!read) return Reason(error);
+  if (!read) return SystemReason(error);
   return bytes.size() > limit ? TooLarge(limit) : std::string();
 }
 
@@ -121,7 +120,7 @@ std::string ListFolder(const std::string& path, std::vector<FolderEntry>& entrie
                                    FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) {
     denied = GetLastError() == ERROR_ACCESS_DENIED;
-    return Reason(GetLastError());
+    return SystemReason(GetLastError());
   }
   std::unique_ptr<void, decltype(&FindClose)> held(search, &FindClose);
   do {
@@ -134,7 +133,7 @@ std::string ListFolder(const std::string& path, std::vector<FolderEntry>& entrie
   } while (FindNextFileW(search, &found));
   const DWORD error = GetLastError();
   denied = error == ERROR_ACCESS_DENIED;
-  return error == ERROR_NO_MORE_FILES ? std::string() : Reason(error);
+  return error == ERROR_NO_MORE_FILES ? std::string() : SystemReason(error);
 }
 
 void KeepLineEnds() { _setmode(_fileno(stdout), _O_BINARY); }
