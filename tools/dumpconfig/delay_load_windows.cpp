@@ -34,17 +34,17 @@ FARPROC WINAPI Load(unsigned notice, PDelayLoadInfo load) {
   return reinterpret_cast<FARPROC>(module);
 }
 
+// A DLL loaded that lacks a function the program calls.
 FARPROC WINAPI CannotLoad(unsigned notice, PDelayLoadInfo load) {
-  const std::string dll = load->szDll;
-  if (notice == dliFailLoadLib) Refuse(dll + " cannot be loaded", load->dwLastError);
   if (notice != dliFailGetProc) return nullptr;
+  const std::string dll = load->szDll;
   if (load->dlp.fImportByName) Refuse(dll + " has no function " + load->dlp.szProcName, load->dwLastError);
   Refuse(dll + " has no function of ordinal " + std::to_string(load->dlp.dwOrdinal), load->dwLastError);
 }
 
 }  // namespace
 
-// Declared by <delayimp.h> with C linkage; the helper calls them before it loads a DLL, and
-// where it fails, before it raises its exception.
+// Declared by <delayimp.h> with C linkage; the helper calls the first before it loads a DLL,
+// the second where it cannot find a function, before it raises its exception.
 PfnDliHook __pfnDliNotifyHook2 = Load;
 PfnDliHook __pfnDliFailureHook2 = CannotLoad;
