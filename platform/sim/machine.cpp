@@ -7,7 +7,9 @@
 namespace sim {
 
 namespace {
-// Atomic for the program's machine, which the first of several threads to call makes.
+// Atomic, as any thread of a program may ask for the machine. The program's machine is shown here
+// by its base's constructor, before the rest of it is made: a program makes its first call of the
+// system before it starts threads that call it (a merge's workers never do).
 std::atomic<Machine*> g_current = nullptr;
 Machine& (*g_make_program_machine)() = nullptr;
 thread_local int t_answering = 0;
